@@ -1,0 +1,35 @@
+// The interface between the RTF reader and whatever builds a document from it.
+//
+// The reader calls these in document order. Text arrives already decoded to UTF-8 with the character
+// format in force; a paragraph mark ends the current paragraph with the paragraph format in force.
+// DocumentBuilder (rtf_builder.h) turns the calls into an rtf::Document; the engine may feed them
+// straight into its own document instead.
+#pragma once
+
+#include "richedit/rtf/rtf_document.h"
+
+#include <string_view>
+
+namespace rtf {
+
+// Document-wide facts read from the header.
+struct DocumentInfo {
+    std::uint32_t codePage = 1252;
+    std::uint16_t defaultLanguage = 1033;
+    std::int32_t defaultTabTwips = 720;
+    CharFormat defaultFormat;
+};
+
+class RtfSink {
+public:
+    virtual ~RtfSink() = default;
+    virtual void documentInfo(const DocumentInfo& info) = 0;
+    virtual void text(std::string_view utf8, const CharFormat& format) = 0;
+    virtual void paragraphEnd(const ParaFormat& format) = 0;
+    virtual void object(EmbeddedObject&& object, const CharFormat& format) = 0;
+    // Called once at the end (also after an error): the paragraph format of the last paragraph,
+    // which has no mark of its own.
+    virtual void finish(const ParaFormat& lastParagraph) = 0;
+};
+
+} // namespace rtf
