@@ -1,2 +1,6 @@
 // Process entry: hands over to the start-up sequence.
-int main() { return 0; }
+#include "shell/startup.h"
+
+int main(int argc, char** argv) {
+    return shell::RunProgram(argc, argv);
+}

@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# Checks that the RTF Scrivlet writes reads the same elsewhere.
+#
+#   bench/interop_check.sh [BUILD_DIR]     (default: build next to this folder)
+#
+# For a generated document and a few hand-made ones, rtfpipe writes RTF; pandoc and LibreOffice
+# (each only when installed) must read the same text from it as Scrivlet's own plain-text output,
+# compared with whitespace and list markers normalised. Then each hand-made document makes a round
+# trip through LibreOffice's RTF and back through rtfpipe and must keep its bold, italic, underline,
+# colours, alignment and bullets. Exits non-zero on any mismatch. Heavy; not part of CI.
+set -u
+
+here="$(cd "$(dirname "$0")" && pwd)"
+build="${1:-$here/../build}"
+rtfpipe="$build/bench/rtfpipe"
+generate="$build/bench/rtf_generate"
+for tool in "$rtfpipe" "$generate"; do
+    if [[ ! -x "$tool" ]]; then
+        echo "missing $tool: build the rtfpipe and rtf_generate targets first" >&2
+        exit 2
+    fi
+done
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+have_pandoc=0
+command -v pandoc >/dev/null && have_pandoc=1
+soffice_bin="$(command -v soffice || command -v libreoffice || true)"
+[[ $have_pandoc == 1 ]] || echo "skip: pandoc is not installed"
+[[ -n "$soffice_bin" ]] || echo "skip: LibreOffice (soffice) is not installed"
+
+# ---- the documents --------------------------------------------------------------------------------
+
+"$generate" 40000 "$work/generated.rtf"
+
+printf '%s\r\n' \
+    '{\rtf1\ansi\ansicpg1252\deff0\deflang1033{\fonttbl{\f0\fswiss\fcharset0 Arial;}{\f1\fnil\fcharset2 Symbol;}}' \
+    '{\colortbl ;\red255\green0\blue0;\red0\green0\blue255;\red0\green128\blue0;}' \
+    '\viewkind4\uc1\pard\qc\f0\fs28 Centred title\par' \
+    '\pard\fs20 Plain \b bold\b0 , \i italic\i0 , \ul underlined\ulnone , \cf1 red\cf0 , \cf2 blue\cf0  and \highlight3 marked\highlight0  text.\par' \
+    '\pard\qr Right aligned\par' \
+    '\pard\qj Justified text that goes on for a while so that it wraps at least once in a normal window.\par' \
+    "\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}\\fi-360\\li720 first bullet\\par" \
+    "{\\pntext\\f1\\'B7\\tab}second bullet\\par" \
+    "\\pard Caf\\'e9, na\\'efve, \\u8364? and \\u1044?\\u1072? end.\\par" \
+    '}' >"$work/formats.rtf"
+
+printf '%s\r\n' \
+    '{\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\froman\fcharset0 Times New Roman;}{\f1\fmodern\fcharset0 Courier New;}}' \
+    '\viewkind4\uc1\pard\f0\fs24 Steps:\par' \
+    '\pard{\pntext\f0 1.\tab}{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart1\pndec{\pntxta.}}\fi-360\li720 open the file\par' \
+    '{\pntext\f0 2.\tab}edit it\par' \
+    '{\pntext\f0 3.\tab}save it\par' \
+    '\pard\tx1440\tx2880 Name\tab Size\tab Date\par' \
+    '\pard\li720\ri720\f1\fs20 indented \{code\} with a back\\slash\par' \
+    '}' >"$work/lists.rtf"
+
+# ---- helpers --------------------------------------------------------------------------------------
+
+# One line of words: a byte-order mark, list markers at line starts, bullet glyphs, soft hyphens and all runs of
+# whitespace (non-breaking spaces included) reduced, so only the text itself is compared.
+normalise() {
+    sed -E 's/\xEF\xBB\xBF//g; s/\xC2\xA0/ /g; s/\xC2\xAD//g; s/\xE2\x80\xA2|\xC2\xB7|\xEF\x82\xB7//g' "$1" |
+        sed -E 's/^[[:space:]]*(-|\*|[0-9]+[.)]|[a-zA-Z][.)]|\([0-9a-zA-Z]+\))[[:space:]]+//' |
+        tr -s '[:space:]' ' ' | sed -E 's/^ //; s/ $//'
+}
+
+# Letters and digits only. pandoc 2.x swallows the character after a control word even when it is
+# punctuation ("\b0," loses the comma, "\u1072? end" the space), which the format does not allow.
+letters_only() {
+    normalise "$1" | sed -E 's/[[:punct:][:space:]]+//g'
+}
+
+compare_text() { # label expected actual [letters]
+    local a b
+    if [[ "${4:-}" == letters ]]; then
+        a="$(letters_only "$2")"
+        b="$(letters_only "$3")"
+    else
+        a="$(normalise "$2")"
+        b="$(normalise "$3")"
+    fi
+    if [[ "$a" == "$b" ]]; then
+        echo "ok:   $1"
+    else
+        fail "$1: the text differs"
+        diff <(tr ' ' '\n' <<<"$a") <(tr ' ' '\n' <<<"$b") | head -20
+    fi
+}
+
+soffice_convert() { # format input outdir
+    HOME="$work/lohome" timeout 180 "$soffice_bin" --headless --norestore --convert-to "$1" --outdir "$3" "$2" \
+        >/dev/null 2>&1
+}
+
+# The control words that carry what the round trip must keep, one per line, counted.
+format_words() {
+    grep -aoE '\\(b|i|ul|uldb|qc|qr|qj|pnlvlblt|pnlvlbody)([^a-z0-9-]|$)' "$1" |
+        sed -E 's/^(\\[a-z]+).*/\1/' | sort -u
+    grep -aoE '\\red[0-9]+\\green[0-9]+\\blue[0-9]+' "$1" | sort -u
+}
+
+# ---- text as other readers see it ---------------------------------------------------------------
+
+for doc in generated formats lists; do
+    src="$work/$doc.rtf"
+    out="$work/$doc.scrivlet.rtf"
+    if ! "$rtfpipe" --to rtf "$src" "$out"; then
+        fail "$doc: rtfpipe could not write RTF"
+        continue
+    fi
+    "$rtfpipe" --to text "$out" "$work/$doc.scrivlet.txt"
+    if [[ $have_pandoc == 1 ]]; then
+        # pandoc reads \'xx in the document's code page whatever the font's \fcharset says.
+        if grep -aqE '\\fcharset([3-9]|[1-9][0-9])' "$out"; then
+            echo "skip: $doc: pandoc ignores \fcharset, and this document has fonts of other charsets"
+        else
+            pandoc -f rtf -t plain --wrap=none "$out" -o "$work/$doc.pandoc.txt" &&
+                compare_text "$doc: pandoc reads Scrivlet's RTF" "$work/$doc.scrivlet.txt" \
+                    "$work/$doc.pandoc.txt" letters
+        fi
+    fi
+    if [[ -n "$soffice_bin" ]]; then
+        mkdir -p "$work/lotxt"
+        if soffice_convert 'txt:Text (encoded):UTF8' "$out" "$work/lotxt"; then
+            compare_text "$doc: LibreOffice reads Scrivlet's RTF" "$work/$doc.scrivlet.txt" \
+                "$work/lotxt/$doc.scrivlet.txt"
+        else
+            fail "$doc: LibreOffice could not convert to text"
+        fi
+    fi
+done
+
+# ---- formats through a LibreOffice round trip ----------------------------------------------------
+
+if [[ -n "$soffice_bin" ]]; then
+    mkdir -p "$work/lortf"
+    for doc in formats lists; do
+        out="$work/$doc.scrivlet.rtf"
+        if ! soffice_convert rtf "$out" "$work/lortf"; then
+            fail "$doc: LibreOffice could not convert to RTF"
+            continue
+        fi
+        back="$work/$doc.back.rtf"
+        "$rtfpipe" --to rtf "$work/lortf/$doc.scrivlet.rtf" "$back"
+        "$rtfpipe" --to text "$back" "$work/$doc.back.txt"
+        compare_text "$doc: text after a LibreOffice round trip" "$work/$doc.scrivlet.txt" "$work/$doc.back.txt"
+        missing="$(comm -23 <(format_words "$out" | sort) <(format_words "$back" | sort))"
+        if [[ -z "$missing" ]]; then
+            echo "ok:   $doc: formats kept through a LibreOffice round trip"
+        else
+            fail "$doc: lost through a LibreOffice round trip: $(tr '\n' ' ' <<<"$missing")"
+        fi
+    done
+fi
+
+if ((failures)); then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "all interop checks passed"

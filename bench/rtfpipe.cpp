@@ -1,0 +1,93 @@
+// rtfpipe: streams a document into an engine window and out again, for whole-process comparisons.
+//
+//   rtfpipe [--to rtf|text] INPUT OUTPUT
+//
+// The input format comes from its first bytes ("{\rtf" is RTF, anything else text). Exit codes:
+// 0 done, 1 bad arguments, 2 a stream error (one line on stderr).
+#include "richedit/rich_edit_window.h"
+
+#include <QApplication>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+int usage() {
+    std::fputs("usage: rtfpipe [--to rtf|text] INPUT OUTPUT\n", stderr);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::uint32_t outFormat = richedit::SF_RTF;
+    int arg = 1;
+    if (arg < argc && std::strcmp(argv[arg], "--to") == 0) {
+        if (arg + 1 >= argc) return usage();
+        const std::string to = argv[arg + 1];
+        if (to == "rtf")
+            outFormat = richedit::SF_RTF;
+        else if (to == "text")
+            outFormat = richedit::SF_TEXT;
+        else
+            return usage();
+        arg += 2;
+    }
+    if (argc - arg != 2) return usage();
+    const char* inputName = argv[arg];
+    const char* outputName = argv[arg + 1];
+
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    std::FILE* in = std::fopen(inputName, "rb");
+    if (!in) {
+        std::fprintf(stderr, "rtfpipe: cannot open %s: %s\n", inputName, std::strerror(errno));
+        return 2;
+    }
+    char head[5] = {};
+    const std::size_t headLength = std::fread(head, 1, sizeof head, in);
+    const bool isRtf = headLength == 5 && std::memcmp(head, "{\\rtf", 5) == 0;
+    std::rewind(in);
+
+    // Never shown: the document is laid out only if something asks for lines.
+    richedit::RichEditWindow window;
+    window.exLimitText(INT_MAX);
+
+    richedit::EditStream input;
+    input.callback = [in](char* buffer, std::int32_t size, std::int32_t* transferred) -> std::uint32_t {
+        const std::size_t n = std::fread(buffer, 1, std::size_t(size), in);
+        *transferred = std::int32_t(n);
+        return std::ferror(in) ? std::uint32_t(errno ? errno : EIO) : 0;
+    };
+    window.streamIn(isRtf ? richedit::SF_RTF : richedit::SF_TEXT, input);
+    std::fclose(in);
+    if (input.error) {
+        std::fprintf(stderr, "rtfpipe: reading %s failed: %s\n", inputName, std::strerror(int(input.error)));
+        return 2;
+    }
+
+    std::FILE* out = std::fopen(outputName, "wb");
+    if (!out) {
+        std::fprintf(stderr, "rtfpipe: cannot create %s: %s\n", outputName, std::strerror(errno));
+        return 2;
+    }
+    richedit::EditStream output;
+    output.callback = [out](char* buffer, std::int32_t size, std::int32_t* transferred) -> std::uint32_t {
+        const std::size_t n = std::fwrite(buffer, 1, std::size_t(size), out);
+        *transferred = std::int32_t(n);
+        return n == std::size_t(size) ? 0 : std::uint32_t(errno ? errno : EIO);
+    };
+    window.streamOut(outFormat, output);
+    const bool closed = std::fclose(out) == 0;
+    if (output.error || !closed) {
+        std::fprintf(stderr, "rtfpipe: writing %s failed: %s\n", outputName,
+                     std::strerror(output.error ? int(output.error) : errno));
+        return 2;
+    }
+    return 0;
+}

@@ -1,0 +1,208 @@
+// Controls that take a click: buttons, check boxes, option groups and their radios. A control with
+// an icon and no text is drawn as a tool button, as toolbars declare them.
+#include "platform/controls.h"
+
+#include "platform/icon_map.h"
+#include "platform/window.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFrame>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace platform {
+
+namespace {
+
+bool iconOnly(const ControlDesc& desc) {
+    return desc.text.empty() && !desc.icon.empty();
+}
+
+void setButtonIcon(QAbstractButton* button, const std::string& name) {
+    if (!button) return;
+    button->setIcon(name.empty() ? QIcon() : iconFor(name));
+    if (!name.empty()) button->setIconSize(QSize(16, 16));
+}
+
+} // namespace
+
+QWidget* ButtonControl::makeWidget(QWidget* surface) {
+    QAbstractButton* button;
+    if (iconOnly(m_desc)) {
+        auto* tool = new QToolButton(surface);
+        tool->setAutoRaise(true);
+        button = tool;
+    } else {
+        auto* push = new QPushButton(surface);
+        push->setDefault(m_desc.isDefault);
+        push->setAutoDefault(false);
+        button = push;
+    }
+    QObject::connect(button, &QAbstractButton::clicked, button, [this] { accepted(); });
+    return button;
+}
+
+void ButtonControl::applyText() {
+    if (auto* button = qobject_cast<QAbstractButton*>(m_widget.data()))
+        button->setText(QString::fromStdString(m_text));
+}
+
+void ButtonControl::applyIcon() {
+    setButtonIcon(qobject_cast<QAbstractButton*>(m_widget.data()), m_icon);
+}
+
+void ButtonControl::applyLook() {
+    if (auto* push = qobject_cast<QPushButton*>(m_widget.data())) push->setFlat(m_flat);
+}
+
+QWidget* CheckControl::makeWidget(QWidget* surface) {
+    QAbstractButton* button;
+    if (iconOnly(m_desc)) {
+        auto* tool = new QToolButton(surface);
+        tool->setAutoRaise(true);
+        button = tool;
+    } else {
+        button = new QCheckBox(surface);
+    }
+    button->setCheckable(true);
+    QObject::connect(button, &QAbstractButton::clicked, button, [this] {
+        update();
+        accepted();
+    });
+    return button;
+}
+
+bool CheckControl::checked() const {
+    auto* button = qobject_cast<QAbstractButton*>(m_widget.data());
+    return button && button->isChecked();
+}
+
+void CheckControl::applyText() {
+    if (auto* button = qobject_cast<QAbstractButton*>(m_widget.data()))
+        button->setText(QString::fromStdString(m_text));
+}
+
+void CheckControl::applyIcon() {
+    setButtonIcon(qobject_cast<QAbstractButton*>(m_widget.data()), m_icon);
+}
+
+void CheckControl::display() {
+    if (auto* button = qobject_cast<QAbstractButton*>(m_widget.data()); button && m_variable.isBound())
+        button->setChecked(m_variable.integer() != 0);
+}
+
+void CheckControl::update() {
+    m_variable.setInteger(checked() ? 1 : 0);
+}
+
+PropValue CheckControl::getProperty(PropId id) const {
+    if (id == PropId::Value) return checked();
+    return Control::getProperty(id);
+}
+
+OptionControl::OptionControl(Window& window, const ControlDesc& desc) : Control(window, desc) {}
+
+OptionControl::~OptionControl() {
+    delete m_group;
+}
+
+QWidget* OptionControl::makeWidget(QWidget* surface) {
+    m_group = new QButtonGroup();
+    m_group->setExclusive(true);
+    auto* frame = new QFrame(surface);
+    frame->setFrameShape(m_desc.boxed ? QFrame::Box : QFrame::NoFrame);
+    frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return frame;
+}
+
+void OptionControl::applyText() {}
+
+void OptionControl::radioClicked() {
+    update();
+    accepted();
+}
+
+void OptionControl::display() {
+    if (!m_variable.isBound()) return;
+    std::string value = m_variable.text();
+    bool found = false;
+    for (int child : m_desc.children)
+        if (auto* radio = dynamic_cast<RadioControl*>(m_window.control(child))) {
+            bool on = !found && radio->value() == value;
+            radio->setChecked(on);
+            found = found || on;
+        }
+    if (!found && m_group) {
+        // No radio carries the value: none is chosen.
+        m_group->setExclusive(false);
+        for (QAbstractButton* button : m_group->buttons())
+            button->setChecked(false);
+        m_group->setExclusive(true);
+    }
+}
+
+void OptionControl::update() {
+    for (int child : m_desc.children)
+        if (auto* radio = dynamic_cast<RadioControl*>(m_window.control(child)); radio && radio->isChecked()) {
+            m_variable.setText(radio->value());
+            return;
+        }
+}
+
+std::string RadioControl::value() const {
+    if (!m_desc.value.empty()) return m_desc.value;
+    return m_text; // a radio without a value stands for its text
+}
+
+QWidget* RadioControl::makeWidget(QWidget* surface) {
+    QAbstractButton* button;
+    if (iconOnly(m_desc)) {
+        auto* tool = new QToolButton(surface);
+        tool->setAutoRaise(true);
+        button = tool;
+    } else {
+        button = new QRadioButton(surface);
+    }
+    button->setCheckable(true);
+    button->setAutoExclusive(false);
+    QObject::connect(button, &QAbstractButton::clicked, button, [this] {
+        if (auto* option = dynamic_cast<OptionControl*>(m_window.control(parent())))
+            option->radioClicked();
+        else
+            accepted();
+    });
+    return button;
+}
+
+void RadioControl::afterCreate() {
+    if (auto* option = dynamic_cast<OptionControl*>(m_window.control(parent())); option && option->group())
+        option->group()->addButton(qobject_cast<QAbstractButton*>(m_widget.data()));
+}
+
+bool RadioControl::isChecked() const {
+    auto* button = qobject_cast<QAbstractButton*>(m_widget.data());
+    return button && button->isChecked();
+}
+
+void RadioControl::setChecked(bool on) {
+    if (auto* button = qobject_cast<QAbstractButton*>(m_widget.data())) button->setChecked(on);
+}
+
+void RadioControl::applyText() {
+    if (auto* button = qobject_cast<QAbstractButton*>(m_widget.data()))
+        button->setText(QString::fromStdString(m_text));
+}
+
+void RadioControl::applyIcon() {
+    setButtonIcon(qobject_cast<QAbstractButton*>(m_widget.data()), m_icon);
+}
+
+PropValue RadioControl::getProperty(PropId id) const {
+    if (id == PropId::Value) return value();
+    return Control::getProperty(id);
+}
+
+} // namespace platform

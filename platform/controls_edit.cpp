@@ -1,0 +1,226 @@
+// Controls that take typing: entries, spin boxes, multi-line texts, and the rich-text slot that a
+// later layer fills with its own control kind.
+#include "platform/controls.h"
+
+#include "platform/window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QEvent>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTextBlock>
+
+namespace platform {
+
+namespace {
+
+// Calls back when the watched widget loses the keyboard focus.
+class FocusLossWatcher : public QObject {
+public:
+    FocusLossWatcher(QObject* watched, std::function<void()> onLoss)
+        : QObject(watched), m_onLoss(std::move(onLoss)) {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut) m_onLoss();
+        return false;
+    }
+
+private:
+    std::function<void()> m_onLoss;
+};
+
+} // namespace
+
+QWidget* EntryControl::makeWidget(QWidget* surface) {
+    auto* edit = new QLineEdit(surface);
+    edit->setReadOnly(m_desc.readOnly);
+    QObject::connect(edit, &QLineEdit::editingFinished, edit, [this, edit] {
+        if (!edit->isModified()) return;
+        edit->setModified(false);
+        update();
+        accepted();
+    });
+    return edit;
+}
+
+void EntryControl::display() {
+    if (auto* edit = qobject_cast<QLineEdit*>(m_widget.data()); edit && m_variable.isBound()) {
+        edit->setText(QString::fromStdString(m_variable.text()));
+        edit->setModified(false);
+    }
+}
+
+void EntryControl::update() {
+    if (auto* edit = qobject_cast<QLineEdit*>(m_widget.data()))
+        m_variable.setText(edit->text().toStdString());
+}
+
+bool EntryControl::editActionAvailable(int action) const {
+    auto* edit = qobject_cast<QLineEdit*>(m_widget.data());
+    if (!edit) return false;
+    switch (action) {
+    case EditAction::Cut:
+    case EditAction::Clear:
+        return !edit->isReadOnly() && edit->hasSelectedText();
+    case EditAction::Copy:
+        return edit->hasSelectedText();
+    case EditAction::Paste:
+        return !edit->isReadOnly() && !QApplication::clipboard()->text().isEmpty();
+    case EditAction::Undo:
+        return edit->isUndoAvailable();
+    default:
+        return false;
+    }
+}
+
+QWidget* SpinControl::makeWidget(QWidget* surface) {
+    auto* spin = new QSpinBox(surface);
+    spin->setRange(m_desc.rangeLow, m_desc.rangeHigh);
+    spin->setSingleStep(m_desc.step > 0 ? m_desc.step : 1);
+    QObject::connect(spin, &QSpinBox::valueChanged, spin, [this](int) {
+        update();
+        newSelection();
+    });
+    QObject::connect(spin, &QSpinBox::editingFinished, spin, [this] {
+        update();
+        accepted();
+    });
+    return spin;
+}
+
+void SpinControl::display() {
+    if (auto* spin = qobject_cast<QSpinBox*>(m_widget.data()); spin && m_variable.isBound()) {
+        QSignalBlocker block(spin);
+        spin->setValue(int(m_variable.integer()));
+    }
+}
+
+void SpinControl::update() {
+    if (auto* spin = qobject_cast<QSpinBox*>(m_widget.data())) m_variable.setInteger(spin->value());
+}
+
+QWidget* TextControl::makeWidget(QWidget* surface) {
+    auto* edit = new QPlainTextEdit(surface);
+    edit->setReadOnly(m_desc.readOnly);
+    edit->setLineWrapMode(m_desc.hscroll ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+    edit->setVerticalScrollBarPolicy(m_desc.vscroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    edit->setHorizontalScrollBarPolicy(m_desc.hscroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [this] { m_changed = true; });
+    new FocusLossWatcher(edit, [this] {
+        if (!m_changed) return;
+        m_changed = false;
+        update();
+        accepted();
+    });
+    return edit;
+}
+
+std::string TextControl::plainText() const {
+    auto* edit = qobject_cast<QPlainTextEdit*>(m_widget.data());
+    return edit ? edit->toPlainText().toStdString() : std::string();
+}
+
+void TextControl::display() {
+    auto* edit = qobject_cast<QPlainTextEdit*>(m_widget.data());
+    if (!edit || !m_variable.isBound()) return;
+    QString value = QString::fromStdString(m_variable.text());
+    if (edit->toPlainText() != value) {
+        QSignalBlocker block(edit);
+        edit->setPlainText(value);
+    }
+    m_changed = false;
+}
+
+void TextControl::update() {
+    if (m_widget) m_variable.setText(plainText());
+}
+
+bool TextControl::editActionAvailable(int action) const {
+    auto* edit = qobject_cast<QPlainTextEdit*>(m_widget.data());
+    if (!edit) return false;
+    bool selection = edit->textCursor().hasSelection();
+    switch (action) {
+    case EditAction::Cut:
+    case EditAction::Clear:
+        return !edit->isReadOnly() && selection;
+    case EditAction::Copy:
+        return selection;
+    case EditAction::Paste:
+        return !edit->isReadOnly() && edit->canPaste();
+    case EditAction::Undo:
+        return edit->document()->isUndoAvailable();
+    default:
+        return false;
+    }
+}
+
+PropValue TextControl::getProperty(PropId id) const {
+    auto* edit = qobject_cast<QPlainTextEdit*>(m_widget.data());
+    switch (id) {
+    case PropId::LineCount:
+        return edit ? edit->document()->blockCount() : 0;
+    case PropId::Touched:
+        return m_changed;
+    case PropId::SelStart:
+        return edit ? edit->textCursor().selectionStart() + 1 : 0;
+    case PropId::SelEnd:
+        return edit && edit->textCursor().hasSelection() ? edit->textCursor().selectionEnd() : 0;
+    default:
+        return Control::getProperty(id);
+    }
+}
+
+void TextControl::setProperty(PropId id, const PropValue& value) {
+    auto* edit = qobject_cast<QPlainTextEdit*>(m_widget.data());
+    switch (id) {
+    case PropId::ReadOnly:
+        Control::setProperty(id, value);
+        if (edit) edit->setReadOnly(value.toBool());
+        break;
+    case PropId::Touched:
+        m_changed = value.toBool();
+        break;
+    case PropId::Text:
+        // The text of a text control is its contents.
+        if (edit) {
+            QSignalBlocker block(edit);
+            edit->setPlainText(QString::fromStdString(value.toText()));
+        }
+        Control::setProperty(id, value);
+        break;
+    default:
+        Control::setProperty(id, value);
+    }
+}
+
+void TextControl::applyLook() {
+    if (auto* frame = qobject_cast<QFrame*>(m_widget.data())) {
+        // Flat: a single plain line instead of the sunken bevel.
+        frame->setFrameShape(m_flat ? QFrame::Box : QFrame::StyledPanel);
+        frame->setFrameShadow(m_flat ? QFrame::Plain : QFrame::Sunken);
+    }
+}
+
+QWidget* RichTextSlot::makeWidget(QWidget* surface) {
+    auto* frame = new QFrame(surface);
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFrameShadow(QFrame::Sunken);
+    return frame;
+}
+
+void RichTextSlot::applyLook() {
+    if (auto* frame = qobject_cast<QFrame*>(m_widget.data())) {
+        frame->setFrameShape(m_flat ? QFrame::Box : QFrame::StyledPanel);
+        frame->setFrameShadow(m_flat ? QFrame::Plain : QFrame::Sunken);
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,244 @@
+// Drop-down lists and list boxes: rows from a "|"-separated text or from a row source, icons per
+// row through the control's icon list, the chosen row's value in the bound variable.
+#include "platform/controls.h"
+
+#include "platform/font_map.h"
+#include "platform/icon_map.h"
+#include "platform/window.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QListWidget>
+#include <QSignalBlocker>
+
+namespace platform {
+
+ListControlBase::ListControlBase(Window& window, const ControlDesc& desc)
+    : Control(window, desc), m_from(desc.from), m_format(desc.format), m_drop(desc.drop) {}
+
+bool ListControlBase::hasIconColumn() const {
+    std::string columns = m_format.substr(0, m_format.find('@'));
+    return columns.find('I') != std::string::npos || columns.find('J') != std::string::npos;
+}
+
+void ListControlBase::loadRows() {
+    m_rows.clear();
+    if (m_source) {
+        for (int i = 0; i < m_source->rowCount(); ++i)
+            m_rows.push_back({m_source->rowText(i), m_source->rowText(i), m_source->rowIcon(i)});
+        return;
+    }
+    if (m_from.empty()) return;
+    bool icons = hasIconColumn();
+    bool expectIcon = false;
+    std::size_t start = 0;
+    while (start <= m_from.size()) {
+        std::size_t bar = m_from.find('|', start);
+        std::string token = m_from.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+        if (!token.empty() && token[0] == '#' && !m_rows.empty()) {
+            m_rows.back().value = token.substr(1);
+        } else if (expectIcon && !m_rows.empty()) {
+            m_rows.back().icon = PropValue(token).toInt32();
+            expectIcon = false;
+        } else {
+            m_rows.push_back({token, token, 0});
+            expectIcon = icons;
+        }
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+    }
+}
+
+void ListControlBase::afterCreate() {
+    loadRows();
+    showRows();
+}
+
+std::string ListControlBase::rowText(int row) const {
+    return row >= 0 && row < rowCount() ? m_rows[row].text : std::string();
+}
+
+int ListControlBase::rowIcon(int row) const {
+    return row >= 0 && row < rowCount() ? m_rows[row].icon : 0;
+}
+
+int ListControlBase::selectedRow() const {
+    return currentIndex() + 1;
+}
+
+void ListControlBase::selectRow(int row) {
+    setCurrentIndex(row >= 1 && row <= rowCount() ? row - 1 : -1);
+}
+
+QIcon ListControlBase::iconOf(int iconNumber) const {
+    if (iconNumber < 1 || iconNumber > int(m_iconList.size()) || m_iconList[iconNumber - 1].empty())
+        return QIcon();
+    return iconFor(m_iconList[iconNumber - 1]);
+}
+
+void ListControlBase::setFrom(std::shared_ptr<ListSource> source) {
+    m_source = std::move(source);
+    loadRows();
+    showRows();
+    display();
+}
+
+void ListControlBase::display() {
+    if (m_source) {
+        // A row source may have changed since it was given: show it afresh, keeping the choice.
+        int keep = currentIndex();
+        loadRows();
+        showRows();
+        setCurrentIndex(keep < rowCount() ? keep : -1);
+    }
+    if (!m_variable.isBound()) return;
+    std::string value = m_variable.text();
+    for (int i = 0; i < rowCount(); ++i)
+        if (m_rows[i].value == value) {
+            setCurrentIndex(i);
+            return;
+        }
+}
+
+void ListControlBase::update() {
+    int index = currentIndex();
+    if (index >= 0 && index < rowCount()) m_variable.setText(m_rows[index].value);
+}
+
+PropValue ListControlBase::getProperty(PropId id) const {
+    switch (id) {
+    case PropId::Selected:
+        return selectedRow();
+    case PropId::Items:
+        return rowCount();
+    case PropId::From:
+        return m_from;
+    case PropId::Format:
+        return m_format;
+    case PropId::Drop:
+        return m_drop;
+    case PropId::Value:
+        return currentIndex() >= 0 ? m_rows[currentIndex()].value : std::string();
+    default:
+        return Control::getProperty(id);
+    }
+}
+
+void ListControlBase::setProperty(PropId id, const PropValue& value) {
+    switch (id) {
+    case PropId::Selected:
+        selectRow(value.toInt32());
+        break;
+    case PropId::From:
+        m_source.reset();
+        m_from = value.toText();
+        loadRows();
+        showRows();
+        display();
+        break;
+    case PropId::Format:
+        m_format = value.toText();
+        loadRows();
+        showRows();
+        break;
+    case PropId::Drop:
+        m_drop = value.toInt32();
+        applyLook();
+        break;
+    default:
+        Control::setProperty(id, value);
+    }
+}
+
+PropValue ListControlBase::getIndexedProperty(PropId id, int index) const {
+    if (id == PropId::IconList)
+        return index >= 1 && index <= int(m_iconList.size()) ? m_iconList[index - 1] : std::string();
+    return Control::getIndexedProperty(id, index);
+}
+
+void ListControlBase::setIndexedProperty(PropId id, int index, const PropValue& value) {
+    if (id != PropId::IconList) {
+        Control::setIndexedProperty(id, index, value);
+        return;
+    }
+    if (index < 1 || index > 255) return;
+    if (int(m_iconList.size()) < index) m_iconList.resize(index);
+    m_iconList[index - 1] = value.toText();
+    showRows();
+}
+
+QWidget* DropListControl::makeWidget(QWidget* surface) {
+    auto* combo = new QComboBox(surface);
+    combo->setEditable(false);
+    QObject::connect(combo, &QComboBox::activated, combo, [this](int) {
+        update();
+        accepted();
+    });
+    return combo;
+}
+
+void DropListControl::showRows() {
+    auto* combo = qobject_cast<QComboBox*>(m_widget.data());
+    if (!combo) return;
+    QSignalBlocker block(combo);
+    int keep = combo->currentIndex();
+    combo->clear();
+    for (const Row& row : m_rows)
+        combo->addItem(iconOf(row.icon), QString::fromStdString(row.text));
+    combo->setCurrentIndex(keep < combo->count() ? keep : -1);
+    applyLook();
+}
+
+int DropListControl::currentIndex() const {
+    auto* combo = qobject_cast<QComboBox*>(m_widget.data());
+    return combo ? combo->currentIndex() : -1;
+}
+
+void DropListControl::setCurrentIndex(int index) {
+    if (auto* combo = qobject_cast<QComboBox*>(m_widget.data())) {
+        QSignalBlocker block(combo);
+        combo->setCurrentIndex(index);
+    }
+}
+
+void DropListControl::applyLook() {
+    auto* combo = qobject_cast<QComboBox*>(m_widget.data());
+    if (!combo) return;
+    if (m_drop > 0) combo->setMaxVisibleItems(m_drop);
+    if (m_desc.dropWidth > 0) combo->view()->setMinimumWidth(m_window.toPixelsX(m_desc.dropWidth));
+}
+
+QWidget* ListControl::makeWidget(QWidget* surface) {
+    auto* list = new QListWidget(surface);
+    QObject::connect(list, &QListWidget::currentRowChanged, list, [this](int) {
+        update();
+        newSelection();
+    });
+    QObject::connect(list, &QListWidget::itemActivated, list, [this](QListWidgetItem*) { accepted(); });
+    return list;
+}
+
+void ListControl::showRows() {
+    auto* list = qobject_cast<QListWidget*>(m_widget.data());
+    if (!list) return;
+    QSignalBlocker block(list);
+    int keep = list->currentRow();
+    list->clear();
+    for (const Row& row : m_rows)
+        list->addItem(new QListWidgetItem(iconOf(row.icon), QString::fromStdString(row.text)));
+    list->setCurrentRow(keep < list->count() ? keep : -1);
+}
+
+int ListControl::currentIndex() const {
+    auto* list = qobject_cast<QListWidget*>(m_widget.data());
+    return list ? list->currentRow() : -1;
+}
+
+void ListControl::setCurrentIndex(int index) {
+    if (auto* list = qobject_cast<QListWidget*>(m_widget.data())) {
+        QSignalBlocker block(list);
+        list->setCurrentRow(index);
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,72 @@
+#include "platform/error_manager.h"
+
+#include "platform/os_facts.h"
+
+namespace platform {
+
+namespace {
+
+struct ErrorStatus {
+    int code = 0;
+    std::string message;
+};
+
+ErrorStatus& status() {
+    static thread_local ErrorStatus record;
+    return record;
+}
+
+} // namespace
+
+void ErrorManager::init() {
+    std::lock_guard lock(m_mutex);
+    m_procedures.clear();
+}
+
+void ErrorManager::pushProcedure(std::string_view name) {
+    std::lock_guard lock(m_mutex);
+    m_procedures.emplace_back(name);
+}
+
+void ErrorManager::popProcedure() {
+    std::lock_guard lock(m_mutex);
+    if (!m_procedures.empty()) m_procedures.pop_back();
+}
+
+std::string ErrorManager::currentProcedure() const {
+    std::lock_guard lock(m_mutex);
+    return m_procedures.empty() ? std::string() : m_procedures.back();
+}
+
+std::size_t ErrorManager::depth() const {
+    std::lock_guard lock(m_mutex);
+    return m_procedures.size();
+}
+
+ErrorManager& errorManager() {
+    static ErrorManager manager;
+    return manager;
+}
+
+void setError(int code, std::string_view message) {
+    status().code = code;
+    status().message = std::string(message);
+}
+
+void setSystemError(int code, std::string_view message, int errnoValue) {
+    setError(code, std::string(message) + ":" + lastErrorText(errnoValue));
+}
+
+void clearError() {
+    setError(0, {});
+}
+
+int errorCode() {
+    return status().code;
+}
+
+std::string errorMessage() {
+    return status().message;
+}
+
+} // namespace platform

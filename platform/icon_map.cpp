@@ -1,0 +1,189 @@
+#include "platform/icon_map.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QPainter>
+#include <QPixmap>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+struct IconEntry {
+    const char* name;       // upper case
+    const char* themeNames; // comma-separated, tried in order
+};
+
+constexpr std::array<IconEntry, 30> kIcons = {{
+    {"RO-MX2_PEN.ICO", "document-edit,accessories-text-editor"},
+    {"RO-MX2_DOOR-2.ICO", "application-exit,system-log-out"},
+    {"RO-MX2_HAND-PEN.ICO", "accessories-text-editor,document-edit"},
+    {"RO-MX1_NOTEBOOK-PEN.ICO", "x-office-document,accessories-text-editor"},
+    {"NEW.ICO", "document-new"},
+    {"OPEN.ICO", "document-open"},
+    {"SAVE.ICO", "document-save"},
+    {"PRINT.ICO", "document-print"},
+    {"RFIND.ICO", "edit-find"},
+    {"RREPLACE.ICO", "edit-find-replace"},
+    {"CUT.ICO", "edit-cut"},
+    {"COPY.ICO", "edit-copy"},
+    {"PASTE.ICO", "edit-paste"},
+    {"UNDO.ICO", "edit-undo"},
+    {"REDO.ICO", "edit-redo"},
+    {"TABSTOP.ICO", "format-indent-more,go-last"},
+    {"PARA.ICO", "format-indent-more"},
+    {"JUSTLFT.ICO", "format-justify-left"},
+    {"JUSTCTR.ICO", "format-justify-center"},
+    {"JUSTRT.ICO", "format-justify-right"},
+    {"JUSTJUST.ICO", "format-justify-fill"},
+    {"BULLETS.ICO", "view-list-bullet,format-unordered-list"},
+    {"~SBULLETS.ICO", "view-list-bullet,format-unordered-list"},
+    {"BOLD.ICO", "format-text-bold"},
+    {"ITALIC.ICO", "format-text-italic"},
+    {"UNDRLINE.ICO", "format-text-underline"},
+    {"PRINTER.ICO", "printer,document-print"},
+    {"TRUETYPE.ICO", "font-x-generic,preferences-desktop-font"},
+    {"OPENTYPE.ICO", "font-x-generic,preferences-desktop-font"},
+    {"BITMAP.ICO", "image-x-generic"},
+}};
+
+struct Swatch {
+    const char* name;
+    unsigned rgb;
+};
+
+constexpr std::array<Swatch, 16> kSwatches = {{
+    {"~BLACK.BMP", 0x000000},
+    {"~MAROON.BMP", 0x800000},
+    {"~GREEN.BMP", 0x008000},
+    {"~OLIVE.BMP", 0x808000},
+    {"~NAVY.BMP", 0x000080},
+    {"~PURPLE.BMP", 0x800080},
+    {"~TEAL.BMP", 0x008080},
+    {"~GRAY.BMP", 0x808080},
+    {"~SILVER.BMP", 0xC0C0C0},
+    {"~RED.BMP", 0xFF0000},
+    {"~LIME.BMP", 0x00FF00},
+    {"~YELLOW.BMP", 0xFFFF00},
+    {"~BLUE.BMP", 0x0000FF},
+    {"~FUCHSIA.BMP", 0xFF00FF},
+    {"~AQUA.BMP", 0x00FFFF},
+    {"~WHITE.BMP", 0xFFFFFF},
+}};
+
+std::string upper(std::string_view name) {
+    std::string out(name);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
+    return out;
+}
+
+// Theme icons are looked up in the installed theme folders directly as well, since the theme
+// ships its action icons as "<name>-symbolic.symbolic.png" files only.
+QIcon themeIcon(const QString& name) {
+    QIcon icon = QIcon::fromTheme(name);
+    if (!icon.isNull()) return icon;
+    QIcon built;
+    QStringList roots = QIcon::themeSearchPaths();
+    roots << "/usr/share/icons";
+    for (const QString& theme : {QStringLiteral("Adwaita"), QStringLiteral("hicolor")}) {
+        for (const QString& root : roots) {
+            QDir dir(root + "/" + theme);
+            if (!dir.exists()) continue;
+            for (const QString& size : dir.entryList({"*x*"}, QDir::Dirs)) {
+                QDir sizeDir(dir.filePath(size));
+                for (const QString& context : sizeDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                    for (const QString& file : {name + ".png", name + "-symbolic.symbolic.png"}) {
+                        QString path = sizeDir.filePath(context + "/" + file);
+                        if (QFileInfo::exists(path)) built.addFile(path);
+                    }
+                }
+            }
+            if (!built.isNull()) return built;
+        }
+    }
+    return built;
+}
+
+QIcon drawnSwatch(unsigned rgb) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(QColor(0x40, 0x40, 0x40));
+    painter.setBrush(QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+    painter.drawRect(1, 2, 13, 11);
+    return QIcon(pixmap);
+}
+
+// A neutral mark with the name's first letter, for names nothing else covers.
+QIcon drawnMark(std::string_view name) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QColor(0x30, 0x50, 0x80));
+    painter.setBrush(QColor(0xD8, 0xE4, 0xF4));
+    painter.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
+    std::string_view letters = name.substr(name.starts_with('~') ? 1 : 0, 1);
+    QFont font = painter.font();
+    font.setPixelSize(11);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter,
+                     QString::fromUtf8(letters.data(), int(letters.size())).toUpper());
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+bool swatchColor(std::string_view name, unsigned& rgb) {
+    std::string key = upper(name);
+    for (const Swatch& s : kSwatches)
+        if (key == s.name) {
+            rgb = s.rgb;
+            return true;
+        }
+    return false;
+}
+
+std::vector<QString> themeNamesFor(std::string_view name) {
+    std::string key = upper(name);
+    for (const IconEntry& e : kIcons)
+        if (key == e.name) {
+            std::vector<QString> names;
+            for (const QString& n : QString::fromLatin1(e.themeNames).split(','))
+                names.push_back(n);
+            return names;
+        }
+    return {};
+}
+
+bool hasThemeIcon(std::string_view name) {
+    for (const QString& theme : themeNamesFor(name))
+        if (!themeIcon(theme).isNull()) return true;
+    return false;
+}
+
+QIcon iconFor(std::string_view name) {
+    static QHash<QString, QIcon> cache;
+    QString key = QString::fromStdString(upper(name));
+    if (auto it = cache.constFind(key); it != cache.constEnd()) return *it;
+    QIcon icon;
+    unsigned rgb = 0;
+    if (swatchColor(name, rgb)) icon = drawnSwatch(rgb);
+    for (const QString& theme : themeNamesFor(name)) {
+        if (!icon.isNull()) break;
+        icon = themeIcon(theme);
+    }
+    if (icon.isNull()) icon = drawnMark(name.empty() ? std::string_view("?") : name);
+    cache.insert(key, icon);
+    return icon;
+}
+
+} // namespace platform

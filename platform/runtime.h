@@ -1,0 +1,21 @@
+// The platform layer's chief header: the application runtime and its class library on Qt.
+#pragma once
+
+#include "platform/bound_variable.h"
+#include "platform/control.h"
+#include "platform/control_factory.h"
+#include "platform/controls.h"
+#include "platform/current_window.h"
+#include "platform/dialog_units.h"
+#include "platform/dialogs.h"
+#include "platform/fixed_text.h"
+#include "platform/icon_map.h"
+#include "platform/printer.h"
+#include "platform/prop_value.h"
+#include "platform/resizer.h"
+#include "platform/runtime_ids.h"
+#include "platform/scripted_user.h"
+#include "platform/theme_manager.h"
+#include "platform/window.h"
+#include "platform/window_description.h"
+#include "platform/window_manager.h"

@@ -1,0 +1,72 @@
+#include "platform/scripted_user.h"
+
+#include <QGuiApplication>
+
+namespace platform {
+
+ScriptedUser& ScriptedUser::instance() {
+    static ScriptedUser user;
+    return user;
+}
+
+bool ScriptedUser::scriptOnly() const {
+    if (m_scriptOnly) return *m_scriptOnly;
+    if (!qEnvironmentVariableIsEmpty("SCRIVLET_SCRIPTED_USER")) return true;
+    return QGuiApplication::platformName() == QLatin1String("offscreen");
+}
+
+void ScriptedUser::answerMessage(int button) {
+    m_answers.push_back({Dialog::Message, button, true, {}, 1});
+}
+
+void ScriptedUser::chooseFile(std::string file, int filterIndex) {
+    m_answers.push_back({Dialog::File, 0, true, std::move(file), filterIndex});
+}
+
+void ScriptedUser::cancelFileDialog() {
+    m_answers.push_back({Dialog::File, 0, false, {}, 1});
+}
+
+void ScriptedUser::confirmPrinterDialog() {
+    m_answers.push_back({Dialog::Printer, 0, true, {}, 1});
+}
+
+void ScriptedUser::cancelPrinterDialog() {
+    m_answers.push_back({Dialog::Printer, 0, false, {}, 1});
+}
+
+void ScriptedUser::whenIdle(std::function<void(Window&)> action) {
+    m_idle.push_back(std::move(action));
+}
+
+std::optional<ScriptedUser::Answer> ScriptedUser::take(const Request& request) {
+    m_requests.push_back(request);
+    if (m_answers.empty()) return std::nullopt;
+    if (m_answers.front().dialog != request.dialog) {
+        recordFailure("a " +
+                      std::string(request.dialog == Dialog::Message ? "message box"
+                                  : request.dialog == Dialog::File  ? "file dialog"
+                                                                    : "printer dialog") +
+                      " came while another answer was queued: " + request.text);
+        return std::nullopt;
+    }
+    Answer answer = m_answers.front();
+    m_answers.pop_front();
+    return answer;
+}
+
+std::function<void(Window&)> ScriptedUser::takeIdleAction() {
+    if (m_idle.empty()) return {};
+    auto action = std::move(m_idle.front());
+    m_idle.pop_front();
+    return action;
+}
+
+void ScriptedUser::reset() {
+    m_answers.clear();
+    m_idle.clear();
+    m_requests.clear();
+    m_failures.clear();
+}
+
+} // namespace platform

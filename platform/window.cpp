@@ -1,0 +1,480 @@
+#include "platform/window.h"
+
+#include "platform/control_factory.h"
+#include "platform/controls.h"
+#include "platform/font_map.h"
+#include "platform/icon_map.h"
+#include "platform/scripted_user.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTabWidget>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace platform {
+
+class WindowSurface : public QWidget {
+public:
+    explicit WindowSurface(Window& window) : QWidget(nullptr, Qt::Window), m_window(window) {}
+    bool allowClose = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (allowClose) {
+            event->accept();
+            return;
+        }
+        // The close box asks; the procedure decides on its close-window event.
+        event->ignore();
+        m_window.surfaceCloseRequested();
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        m_window.surfaceResized();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!m_window.surfaceKeyPressed(event->key() | int(event->modifiers())))
+            QWidget::keyPressEvent(event);
+    }
+
+private:
+    Window& m_window;
+};
+
+namespace {
+
+std::vector<Window*>& openStack() {
+    static std::vector<Window*> windows;
+    return windows;
+}
+
+bool inRange(int number, int count) {
+    return number >= 1 && number <= count;
+}
+
+} // namespace
+
+Window::Window() = default;
+
+Window::~Window() {
+    close();
+    while (!m_controls.empty())
+        m_controls.pop_back(); // reverse order: children before the sheets and groups holding them
+}
+
+Window* Window::current() {
+    return openStack().empty() ? nullptr : openStack().back();
+}
+
+const std::vector<Window*>& Window::openWindows() {
+    return openStack();
+}
+
+QWidget* Window::widget() const {
+    return m_surface;
+}
+
+bool Window::isOpen() const {
+    return m_surface != nullptr;
+}
+
+bool Window::open(const QString& descriptionName) {
+    std::optional<WindowDesc> desc = loadWindowDescription(descriptionName);
+    return desc && open(*desc);
+}
+
+bool Window::open(const WindowDesc& description) {
+    if (isOpen()) return false;
+    m_controls.clear();
+    m_queue.clear();
+    m_closing = false;
+    m_ended = false;
+    m_event = Event::None;
+    m_field = 0;
+    m_desc = description;
+
+    auto* surface = new WindowSurface(*this);
+    m_surface = surface;
+    QFont font = applyFontDesc(QApplication::font(), m_desc.font);
+    surface->setFont(font);
+    m_units = dialogBaseUnits(font);
+    surface->setWindowTitle(QString::fromStdString(m_desc.title));
+    if (!m_desc.icon.empty()) surface->setWindowIcon(iconFor(m_desc.icon));
+    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    if (m_desc.systemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint;
+    if (m_desc.maximizeBox) flags |= Qt::WindowMaximizeButtonHint;
+    surface->setWindowFlags(flags);
+    QColor background = colorFromRuntime(m_desc.color);
+    if (background.isValid()) {
+        QPalette palette = surface->palette();
+        palette.setColor(QPalette::Window, background);
+        surface->setPalette(palette);
+    }
+    // A window opened over another takes all input until it closes.
+    if (!openStack().empty()) surface->setWindowModality(Qt::ApplicationModal);
+
+    for (const ControlDesc& desc : m_desc.controls)
+        buildControl(desc, surface);
+
+    QSize size = designSizePixels();
+    if (m_desc.resizable)
+        surface->resize(size);
+    else
+        surface->setFixedSize(size);
+    if (m_desc.x != kNotGiven && m_desc.y != kNotGiven) {
+        surface->move(toPixelsX(m_desc.x), toPixelsY(m_desc.y));
+    } else if (QScreen* screen = QApplication::primaryScreen()) {
+        QRect area = screen->availableGeometry();
+        surface->move(area.x() + std::max(0, (area.width() - size.width()) / 2),
+                      area.y() + std::max(0, (area.height() - size.height()) / 2));
+    }
+    refreshVisibility();
+    display();
+    openStack().push_back(this);
+    surface->show();
+    enqueue(Event::OpenWindow, 0);
+    return true;
+}
+
+void Window::buildControl(const ControlDesc& desc, QWidget* surface) {
+    std::unique_ptr<Control> control = makeControl(*this, desc);
+    Control* raw = control.get();
+    m_controls.push_back(std::move(control));
+    raw->create(surface);
+}
+
+void Window::close() {
+    auto& stack = openStack();
+    stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
+    if (m_timer) {
+        delete m_timer;
+        m_timer = nullptr;
+    }
+    if (m_surface) {
+        WindowSurface* surface = m_surface;
+        surface->allowClose = true;
+        surface->hide();
+        m_surface = nullptr;
+        delete surface;
+    }
+    if (m_loop) m_loop->quit();
+}
+
+Control* Window::control(int number) const {
+    return inRange(number, controlCount()) ? m_controls[number - 1].get() : nullptr;
+}
+
+int Window::controlNumber(std::string_view use) const {
+    for (const auto& control : m_controls)
+        if (!control->use().empty() && control->use() == use) return control->number();
+    return 0;
+}
+
+int Window::nextControl(int number) const {
+    if (number < 0) return 0;
+    return number + 1 <= controlCount() ? number + 1 : 0;
+}
+
+int Window::createControl(ControlKind kind, int parent) {
+    if (!m_surface || kind == ControlKind::None || (parent && !control(parent))) return 0;
+    ControlDesc desc;
+    desc.kind = kind;
+    desc.number = controlCount() + 1;
+    desc.parent = parent;
+    desc.x = desc.y = 0;
+    desc.width = desc.height = 0;
+    // Controls made at run time stay hidden until the program shows them.
+    desc.hidden = true;
+    m_desc.controls.push_back(desc);
+    if (parent) m_desc.controls[parent - 1].children.push_back(desc.number);
+    buildControl(desc, m_surface);
+    if (parent) m_controls[parent - 1]->m_desc.children.push_back(desc.number);
+    refreshVisibility();
+    return desc.number;
+}
+
+void Window::placeBelow(int number, int other) {
+    Control* a = control(number);
+    Control* b = control(other);
+    if (a && b && a->widget() && b->widget()) a->widget()->stackUnder(b->widget());
+}
+
+PropValue Window::property(int number, PropId id) const {
+    if (Control* c = control(number)) return c->getProperty(id);
+    return PropValue();
+}
+
+void Window::setProperty(int number, PropId id, const PropValue& value) {
+    if (Control* c = control(number)) c->setProperty(id, value);
+}
+
+namespace {
+
+template <typename F> void forRange(const Window& window, int first, int last, F f) {
+    if (last < first) last = first;
+    for (int n = first; n <= last; ++n)
+        if (Control* c = window.control(n)) f(*c);
+}
+
+} // namespace
+
+void Window::hide(int first, int last) {
+    forRange(*this, first, last, [](Control& c) { c.setHidden(true); });
+}
+
+void Window::unhide(int first, int last) {
+    forRange(*this, first, last, [](Control& c) { c.setHidden(false); });
+}
+
+void Window::disable(int first, int last) {
+    forRange(*this, first, last, [](Control& c) { c.setDisabled(true); });
+}
+
+void Window::enable(int first, int last) {
+    forRange(*this, first, last, [](Control& c) { c.setDisabled(false); });
+}
+
+void Window::select(int number) {
+    if (Control* c = control(number); c && c->widget()) c->widget()->setFocus(Qt::OtherFocusReason);
+}
+
+void Window::bind(int number, const BoundVariable& variable) {
+    if (Control* c = control(number)) c->m_variable = variable;
+}
+
+void Window::bind(std::string_view use, const BoundVariable& variable) {
+    bind(controlNumber(use), variable);
+}
+
+void Window::display(int number) {
+    if (number) {
+        if (Control* c = control(number)) c->display();
+        return;
+    }
+    for (const auto& c : m_controls)
+        c->display();
+}
+
+void Window::update(int number) {
+    if (number) {
+        if (Control* c = control(number)) c->update();
+        return;
+    }
+    for (const auto& c : m_controls)
+        c->update();
+}
+
+void Window::change(int number, std::string_view value) {
+    if (Control* c = control(number)) {
+        c->variable().setText(value);
+        c->display();
+    }
+}
+
+bool Window::nextEvent() {
+    if (!isOpen() || m_ended) return false;
+    if (m_closing) {
+        // The loop is over; the window stays until its procedure closes it, so that the kill step
+        // can still read its placement.
+        m_ended = true;
+        m_event = Event::None;
+        m_field = 0;
+        return false;
+    }
+    m_event = Event::None;
+    m_field = 0;
+    m_keyCode = 0;
+    ScriptedUser& user = ScriptedUser::instance();
+    while (m_queue.empty() && isOpen()) {
+        if (auto action = user.takeIdleAction()) {
+            action(*this);
+            continue;
+        }
+        if (user.failWhenIdle()) {
+            // Let signals already on their way land before calling the window idle.
+            QCoreApplication::processEvents();
+            if (!m_queue.empty()) break;
+            user.recordFailure("window \"" + m_desc.title + "\" waited with nothing scripted");
+            enqueue(Event::CloseWindow, 0);
+            break;
+        }
+        QEventLoop loop;
+        m_loop = &loop;
+        loop.exec();
+        m_loop = nullptr;
+    }
+    if (!isOpen() || m_queue.empty()) {
+        m_ended = true;
+        return false;
+    }
+    Pending next = m_queue.front();
+    m_queue.pop_front();
+    m_event = next.event;
+    m_field = next.control;
+    m_keyCode = next.keyCode;
+    m_closing = m_event == Event::CloseWindow;
+    return true;
+}
+
+void Window::enqueue(int event, int control, int keyCode) {
+    m_queue.push_back({event, control, keyCode});
+    if (m_loop) m_loop->quit();
+}
+
+void Window::post(int event, int number) {
+    if (QThread::currentThread() == qApp->thread()) {
+        enqueue(event, number);
+        return;
+    }
+    if (m_surface)
+        QMetaObject::invokeMethod(
+            m_surface.data(), [this, event, number] { enqueue(event, number); }, Qt::QueuedConnection);
+}
+
+void Window::alert(int keyCode) {
+    if (std::find(m_alertKeys.begin(), m_alertKeys.end(), keyCode) == m_alertKeys.end())
+        m_alertKeys.push_back(keyCode);
+}
+
+bool Window::surfaceKeyPressed(int keyCode) {
+    if (std::find(m_alertKeys.begin(), m_alertKeys.end(), keyCode) == m_alertKeys.end()) return false;
+    enqueue(Event::AlertKey, 0, keyCode);
+    return true;
+}
+
+void Window::setTimer(int hundredths) {
+    if (hundredths <= 0 || !m_surface) {
+        delete m_timer;
+        m_timer = nullptr;
+        return;
+    }
+    if (!m_timer) {
+        m_timer = new QTimer();
+        QObject::connect(m_timer, &QTimer::timeout, m_timer, [this] {
+            // Timer events do not pile up while the procedure is busy.
+            for (const Pending& p : m_queue)
+                if (p.event == Event::Timer) return;
+            enqueue(Event::Timer, 0);
+        });
+    }
+    m_timer->start(hundredths * 10);
+}
+
+void Window::setTitle(std::string_view title) {
+    m_desc.title = std::string(title);
+    if (m_surface) m_surface->setWindowTitle(QString::fromStdString(m_desc.title));
+}
+
+std::string Window::title() const {
+    return m_desc.title;
+}
+
+void Window::setMinimumSize(int width, int height) {
+    m_minimum = QSize(width, height);
+    if (m_surface && m_desc.resizable) m_surface->setMinimumSize(toPixelsX(width), toPixelsY(height));
+}
+
+QSize Window::designSizePixels() const {
+    return QSize(toPixelsX(m_desc.width), toPixelsY(m_desc.height));
+}
+
+QSize Window::clientSizePixels() const {
+    return m_surface ? m_surface->size() : QSize();
+}
+
+void Window::resizePixels(const QSize& size) {
+    if (!m_surface) return;
+    m_surface->resize(size);
+    QCoreApplication::processEvents();
+}
+
+void Window::surfaceResized() {
+    if (m_resizeHandler) m_resizeHandler();
+}
+
+void Window::surfaceCloseRequested() {
+    enqueue(Event::CloseWindow, 0);
+}
+
+void Window::refreshVisibility() {
+    for (const auto& c : m_controls) {
+        if (c->kind() == ControlKind::Tab) {
+            auto* tab = static_cast<TabControl*>(c.get());
+            Control* sheet = control(c->parent());
+            if (auto* tabs = sheet ? qobject_cast<QTabWidget*>(sheet->widget()) : nullptr;
+                tabs && tab->indexInSheet() >= 0)
+                tabs->setTabVisible(tab->indexInSheet(), !c->isHidden());
+            continue;
+        }
+        if (c->widget()) c->widget()->setVisible(c->isVisible());
+    }
+}
+
+bool Window::isMaximized() const {
+    return m_surface && m_surface->isMaximized();
+}
+
+bool Window::isMinimized() const {
+    return m_surface && m_surface->isMinimized();
+}
+
+int Window::x() const {
+    return m_surface ? toDluX(m_surface->geometry().x()) : 0;
+}
+
+int Window::y() const {
+    return m_surface ? toDluY(m_surface->geometry().y()) : 0;
+}
+
+int Window::width() const {
+    return m_surface ? toDluX(m_surface->geometry().width()) : 0;
+}
+
+int Window::height() const {
+    return m_surface ? toDluY(m_surface->geometry().height()) : 0;
+}
+
+void Window::setPosition(int x, int y) {
+    if (!m_surface) return;
+    QRect geometry = m_surface->geometry();
+    if (x != kNotStored) geometry.moveLeft(toPixelsX(x));
+    if (y != kNotStored) geometry.moveTop(toPixelsY(y));
+    m_surface->setGeometry(geometry);
+}
+
+void Window::setWidth(int width) {
+    if (m_surface && width != kNotStored) m_surface->resize(toPixelsX(width), m_surface->height());
+}
+
+void Window::setHeight(int height) {
+    if (m_surface && height != kNotStored) m_surface->resize(m_surface->width(), toPixelsY(height));
+}
+
+void Window::setMaximized(bool on) {
+    if (!m_surface || on == isMaximized()) return;
+    if (on)
+        m_surface->showMaximized();
+    else
+        m_surface->showNormal();
+}
+
+void Window::setMinimized(bool on) {
+    if (!m_surface || on == isMinimized()) return;
+    if (on)
+        m_surface->showMinimized();
+    else
+        m_surface->showNormal();
+}
+
+void setApplicationIcon(std::string_view iconName) {
+    QApplication::setWindowIcon(iconFor(iconName));
+}
+
+} // namespace platform

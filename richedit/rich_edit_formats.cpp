@@ -1,0 +1,277 @@
+// The engine window's character and paragraph formats, and automatic URL detection.
+#include "richedit/rich_edit_window.h"
+
+#include "richedit/document_bridge.h"
+#include "richedit/rich_edit_internal.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+
+#include <algorithm>
+
+namespace richedit {
+namespace {
+
+// A piece of one fragment inside a range: [from, to) with the fragment's format.
+struct Piece {
+    int from;
+    int to;
+    int formatIndex;
+    QTextCharFormat format;
+};
+
+// Calls f(piece) for every fragment piece inside [from, to), in order; f returns false to stop.
+template <typename F> void forEachPiece(const QTextDocument* doc, int from, int to, F f) {
+    for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment frag = it.fragment();
+            const int a = std::max(from, frag.position());
+            const int e = std::min(to, frag.position() + frag.length());
+            if (a >= e) continue;
+            if (!f(Piece{a, e, frag.charFormatIndex(), frag.charFormat()})) return;
+        }
+    }
+}
+
+} // namespace
+
+rtf::CharFormat RichEditWindow::insertionFormat() const {
+    return fromQtCharFormat(textCursor().charFormat());
+}
+
+std::uint32_t RichEditWindow::getCharFormat(std::uint32_t scope, CharFormat2& format) const {
+    if (scope == SCF_DEFAULT) {
+        toCharFormat2(m_defaultFormat, format);
+        return format.dwMask;
+    }
+    const QTextCursor c = textCursor();
+    int from = c.selectionStart();
+    int to = c.selectionEnd();
+    if (scope & SCF_ALL) {
+        from = 0;
+        to = textLength();
+    }
+    if (from == to) {
+        toCharFormat2(fromQtCharFormat(c.charFormat()), format);
+        if (m_urlHighlighter && from > 0 && UrlHighlighter::isUrlAt(document(), from - 1))
+            format.dwEffects |= CFE_LINK;
+        return format.dwMask;
+    }
+    std::uint32_t mask = CFM_ALL2;
+    bool first = true;
+    int lastIndex = -1;
+    CharFormat2 base;
+    CharFormat2 current;
+    const UrlHighlighter* urls = m_urlHighlighter;
+    forEachPiece(document(), from, to, [&](const Piece& p) {
+        if (p.formatIndex != lastIndex || urls) {
+            toCharFormat2(fromQtCharFormat(p.format), current);
+            if (urls && UrlHighlighter::isUrlAt(document(), p.from)) current.dwEffects |= CFE_LINK;
+            lastIndex = p.formatIndex;
+        }
+        if (first) {
+            base = current;
+            first = false;
+        } else {
+            mask = uniformCharMask(base, current, mask);
+        }
+        return true;
+    });
+    const std::uint32_t cbSize = format.cbSize;
+    format = base;
+    format.cbSize = cbSize;
+    format.dwMask = mask;
+    return mask;
+}
+
+bool RichEditWindow::setCharFormat(std::uint32_t scope, const CharFormat2& format) {
+    if (format.dwMask == 0) return true;
+    if (scope == SCF_DEFAULT) {
+        applyCharFormat2(format, m_defaultFormat);
+        const QTextCharFormat q = toQtCharFormat(m_defaultFormat);
+        document()->setDefaultFont(q.font());
+        if (textLength() == 0) {
+            // An empty document takes the default as its insertion format.
+            QTextCursor c(document());
+            c.select(QTextCursor::Document);
+            c.setBlockCharFormat(q);
+            QTextCursor caret = textCursor();
+            caret.setCharFormat(q);
+            setTextCursor(caret);
+        }
+        return true;
+    }
+    QTextCursor c = textCursor();
+    int from = c.selectionStart();
+    int to = c.selectionEnd();
+    if (scope & SCF_ALL) {
+        from = 0;
+        to = textLength();
+    } else if ((scope & SCF_WORD) && from == to) {
+        QTextCursor word = c;
+        word.select(QTextCursor::WordUnderCursor);
+        from = word.selectionStart();
+        to = word.selectionEnd();
+    }
+    if (from == to) {
+        rtf::CharFormat f = fromQtCharFormat(c.charFormat());
+        applyCharFormat2(format, f);
+        setCurrentCharFormat(toQtCharFormat(f));
+        return true;
+    }
+
+    std::vector<Piece> pieces;
+    forEachPiece(document(), from, to, [&](const Piece& p) {
+        pieces.push_back(p);
+        return true;
+    });
+    ChangeBatch batch(*this);
+    UndoKindScope kind(*this, UID_UNKNOWN);
+    QTextCursor edit(document());
+    edit.beginEditBlock();
+    int lastIndex = -1;
+    QTextCharFormat converted;
+    for (const Piece& p : pieces) {
+        if (p.formatIndex != lastIndex) {
+            rtf::CharFormat f = fromQtCharFormat(p.format);
+            applyCharFormat2(format, f);
+            converted = toQtCharFormat(f);
+            if (EmbeddedObjectPtr object = embeddedObjectOf(p.format))
+                converted = makeObjectFormat(converted, object);
+            lastIndex = p.formatIndex;
+        }
+        edit.setPosition(p.from);
+        edit.setPosition(p.to, QTextCursor::KeepAnchor);
+        edit.setCharFormat(converted);
+    }
+    edit.endEditBlock();
+    return true;
+}
+
+std::uint32_t RichEditWindow::getParaFormat(ParaFormat2& format) const {
+    const QTextCursor c = textCursor();
+    const QTextDocument* doc = document();
+    const QTextBlock last = doc->findBlock(c.selectionEnd());
+    std::uint32_t mask = PFM_ALL2;
+    ParaFormat2 base;
+    ParaFormat2 current;
+    bool first = true;
+    for (QTextBlock b = doc->findBlock(c.selectionStart()); b.isValid(); b = b.next()) {
+        toParaFormat2(fromQtBlockFormat(b), current);
+        if (first) {
+            base = current;
+            first = false;
+        } else {
+            mask = uniformParaMask(base, current, mask);
+        }
+        if (b == last) break;
+    }
+    const std::uint32_t cbSize = format.cbSize;
+    format = base;
+    format.cbSize = cbSize;
+    format.dwMask = mask;
+    return mask;
+}
+
+bool RichEditWindow::setParaFormat(const ParaFormat2& format) {
+    const std::uint32_t m = format.dwMask;
+    if ((m & PFM_ALIGNMENT) && (format.wAlignment < PFA_LEFT || format.wAlignment > PFA_JUSTIFY))
+        return false;
+    if ((m & PFM_NUMBERING) && format.wNumbering > PFN_UCROMAN) return false;
+    if ((m & PFM_TABSTOPS) && (format.cTabCount < 0 || format.cTabCount > MAX_TAB_STOPS)) return false;
+    if (m == 0) return true;
+
+    const QTextCursor sel = textCursor();
+    QTextDocument* doc = document();
+    const QTextBlock last = doc->findBlock(sel.selectionEnd());
+    bool directionChanged = false;
+    bool rightToLeft = false;
+
+    ChangeBatch batch(*this);
+    UndoKindScope kind(*this, UID_UNKNOWN);
+    QTextCursor edit(doc);
+    edit.beginEditBlock();
+    for (QTextBlock b = doc->findBlock(sel.selectionStart()); b.isValid(); b = b.next()) {
+        const bool isLast = b == last;
+        rtf::ParaFormat p = fromQtBlockFormat(b);
+        const bool wasRtl = p.rightToLeft;
+        applyParaFormat2(format, p);
+        if (p.rightToLeft != wasRtl) {
+            directionChanged = true;
+            rightToLeft = p.rightToLeft;
+        }
+        edit.setPosition(b.position());
+        applyParaFormat(edit, p);
+        if (isLast) break;
+    }
+    edit.endEditBlock();
+    if (directionChanged) notify(rightToLeft ? EN_ALIGNRTL : EN_ALIGNLTR);
+    return true;
+}
+
+// ---- automatic URL detection ----------------------------------------------------------------
+
+namespace {
+
+const QRegularExpression& urlPattern() {
+    static const QRegularExpression re(
+        QStringLiteral("(?:\\b(?:https?|ftp|file|news|nntp|telnet|gopher|wais|prospero)://|"
+                       "\\bmailto:|\\bwww\\.)[^\\s<>\"]+"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    return re;
+}
+
+bool mayHoldUrl(const QString& text) {
+    return text.contains(QLatin1Char(':')) || text.contains(QLatin1String("www."), Qt::CaseInsensitive);
+}
+
+// Matches with trailing sentence punctuation left out, as "see http://x.org." means.
+template <typename F> void forEachUrl(const QString& text, F f) {
+    if (!mayHoldUrl(text)) return;
+    auto it = urlPattern().globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        int start = int(m.capturedStart());
+        int length = int(m.capturedLength());
+        while (length > 0 && QStringLiteral(".,;:!?)]}'").contains(text.at(start + length - 1)))
+            --length;
+        if (length > 0) f(start, length);
+    }
+}
+
+} // namespace
+
+UrlHighlighter::UrlHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {}
+
+void UrlHighlighter::highlightBlock(const QString& text) {
+    forEachUrl(text, [&](int start, int length) {
+        QTextCharFormat link;
+        link.setFontUnderline(true);
+        link.setForeground(QColor(0, 0, 255));
+        setFormat(start, length, link);
+    });
+}
+
+bool UrlHighlighter::isUrlAt(const QTextDocument* document, int position) {
+    const QTextBlock b = document->findBlock(position);
+    if (!b.isValid()) return false;
+    const int offset = position - b.position();
+    bool inside = false;
+    forEachUrl(b.text(), [&](int start, int length) {
+        if (offset >= start && offset < start + length) inside = true;
+    });
+    return inside;
+}
+
+bool RichEditWindow::autoUrlDetect(bool on) {
+    if (on && !m_urlHighlighter) {
+        m_urlHighlighter = new UrlHighlighter(document());
+    } else if (!on && m_urlHighlighter) {
+        delete m_urlHighlighter;
+        m_urlHighlighter = nullptr;
+    }
+    return true;
+}
+
+} // namespace richedit

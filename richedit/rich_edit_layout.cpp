@@ -1,0 +1,154 @@
+// The engine window's layout targets and page output: target device and line width, margins,
+// formatRange (measure a page of a clone laid out at the page width) and displayBand (draw it).
+#include "richedit/rich_edit_window.h"
+
+#include "richedit/format_properties.h"
+#include "richedit/object_handler.h"
+#include "richedit/rich_edit_internal.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace richedit {
+
+RichEditWindow::~RichEditWindow() = default;
+
+bool RichEditWindow::setTargetDevice(QPaintDevice*, int lineWidthTwips) {
+    if (lineWidthTwips == 1) {
+        setLineWrapMode(QTextEdit::NoWrap);
+    } else if (lineWidthTwips <= 0) {
+        setLineWrapMode(QTextEdit::WidgetWidth);
+    } else {
+        setLineWrapMode(QTextEdit::FixedPixelWidth);
+        setLineWrapColumnOrWidth(std::max(1, int(std::lround(twipsToPixels(lineWidthTwips)))));
+    }
+    return true;
+}
+
+void RichEditWindow::setMargins(std::uint32_t which, int left, int right) {
+    QMargins m = viewportMargins();
+    if (which & EC_LEFTMARGIN) m.setLeft(left == int(EC_USEFONTINFO) ? 1 : std::max(0, left));
+    if (which & EC_RIGHTMARGIN) m.setRight(right == int(EC_USEFONTINFO) ? 1 : std::max(0, right));
+    setViewportMargins(m);
+}
+
+namespace {
+
+qreal lineTop(const QTextLayout* layout, const QTextLine& line) {
+    return layout->position().y() + line.y();
+}
+
+void drawBand(QPainter* painter, QTextDocument* clone, const QRect& rcTwips, qreal top, qreal bottom) {
+    QPaintDevice* device = painter->device();
+    const qreal dpiX = device ? device->logicalDpiX() : 96;
+    const qreal dpiY = device ? device->logicalDpiY() : 96;
+    const qreal width = clone->textWidth();
+    painter->save();
+    painter->translate(rcTwips.left() * dpiX / 1440.0, rcTwips.top() * dpiY / 1440.0);
+    painter->scale(dpiX / 96.0, dpiY / 96.0);
+    painter->setClipRect(QRectF(0, 0, width, bottom - top), Qt::IntersectClip);
+    painter->translate(0, -top);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = QRectF(0, top, width, bottom - top);
+    context.palette.setColor(QPalette::Text, Qt::black);
+    clone->documentLayout()->draw(painter, context);
+    painter->restore();
+}
+
+} // namespace
+
+int RichEditWindow::formatRange(FormatRange* range, bool render) {
+    if (!range) {
+        m_formatCache.reset();
+        return 0;
+    }
+    const int length = textLength();
+    const int cpMin = clampCp(range->chrg.cpMin);
+    const int cpMax = range->chrg.cpMax < 0 ? length : clampCp(range->chrg.cpMax);
+    const int widthTwips = range->rc.width();
+    const qreal pageHeight = twipsToPixels(range->rc.height());
+    // A page with no room could never make progress: -1 tells a page loop to stop.
+    if (widthTwips <= 0 || pageHeight <= 0) return -1;
+
+    if (!m_formatCache) m_formatCache = std::make_unique<FormatCache>();
+    FormatCache& cache = *m_formatCache;
+    if (!cache.clone || cache.revision != document()->revision() || cache.widthTwips != widthTwips) {
+        cache.clone.reset(document()->clone());
+        registerObjectHandler(*cache.clone);
+        cache.clone->setDocumentMargin(0);
+        cache.clone->setUseDesignMetrics(true);
+        cache.clone->setTextWidth(twipsToPixels(widthTwips));
+        cache.revision = document()->revision();
+        cache.widthTwips = widthTwips;
+    }
+    cache.painter = range->painter;
+    cache.measured = false;
+    if (cpMin >= cpMax) {
+        range->rc.setHeight(0);
+        return cpMax;
+    }
+
+    QTextDocument* clone = cache.clone.get();
+    QAbstractTextDocumentLayout* layout = clone->documentLayout();
+    QTextBlock block = clone->findBlock(cpMin);
+    layout->blockBoundingRect(block);
+    const QTextLayout* first = block.layout();
+    QTextLine startLine = first->lineForTextPosition(cpMin - block.position());
+    int lineNo = startLine.isValid() ? startLine.lineNumber() : 0;
+    const qreal top =
+        lineNo == 0 ? layout->blockBoundingRect(block).top() : lineTop(first, first->lineAt(lineNo));
+    qreal bottom = top;
+    int next = cpMin;
+    bool placedAny = false;
+    while (block.isValid() && next < cpMax) {
+        const QRectF blockRect = layout->blockBoundingRect(block);
+        const QTextLayout* tl = block.layout();
+        const int lines = tl->lineCount();
+        bool full = false;
+        for (; lineNo < lines; ++lineNo) {
+            const QTextLine line = tl->lineAt(lineNo);
+            const qreal lineBottom = lineTop(tl, line) + line.height();
+            if (placedAny && lineBottom - top > pageHeight) {
+                full = true;
+                break;
+            }
+            placedAny = true;
+            bottom = lineBottom;
+            next = lineNo + 1 == lines ? block.position() + block.length()
+                                       : block.position() + tl->lineAt(lineNo + 1).textStart();
+            if (next >= cpMax) break;
+        }
+        if (full) break;
+        if (lines == 0) { // an empty layout still takes its paragraph mark
+            placedAny = true;
+            next = block.position() + block.length();
+        }
+        if (blockRect.bottom() - top <= pageHeight) bottom = std::max(bottom, blockRect.bottom());
+        block = block.next();
+        lineNo = 0;
+    }
+    next = std::min(next, cpMax);
+    cache.bandTop = top;
+    cache.bandBottom = bottom;
+    cache.measured = true;
+    range->rc.setHeight(int(std::lround((bottom - top) * kTwipsPerPixel)));
+    if (render && range->painter) drawBand(range->painter, clone, range->rc, top, bottom);
+    return next;
+}
+
+bool RichEditWindow::displayBand(const QRect& rectTwips) {
+    if (!m_formatCache || !m_formatCache->measured || !m_formatCache->painter || !m_formatCache->clone)
+        return false;
+    drawBand(m_formatCache->painter, m_formatCache->clone.get(), rectTwips, m_formatCache->bandTop,
+             m_formatCache->bandBottom);
+    return true;
+}
+
+} // namespace richedit

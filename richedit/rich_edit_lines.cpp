@@ -1,0 +1,166 @@
+// The engine window's display lines, positions and scrolling. Lines are QTextLayout lines, so they
+// follow the wrapping in force (window, fixed width or none).
+#include "richedit/rich_edit_window.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace richedit {
+namespace {
+
+int linesOf(const QTextBlock& b) {
+    const QTextLayout* layout = b.layout();
+    return layout ? std::max(1, layout->lineCount()) : 1;
+}
+
+} // namespace
+
+void RichEditWindow::ensureLayoutUpTo(int cp) const {
+    // Asking for a block's rectangle makes the document layout lay out everything up to it.
+    const QTextBlock b = document()->findBlock(clampCp(cp));
+    if (b.isValid()) document()->documentLayout()->blockBoundingRect(b);
+}
+
+int RichEditWindow::lineOfCp(int cp) const {
+    cp = clampCp(cp);
+    ensureLayoutUpTo(cp);
+    const QTextBlock target = document()->findBlock(cp);
+    int line = 0;
+    for (QTextBlock b = document()->begin(); b.isValid() && b != target; b = b.next())
+        line += linesOf(b);
+    if (const QTextLayout* layout = target.layout(); layout && layout->lineCount() > 0) {
+        const QTextLine l = layout->lineForTextPosition(cp - target.position());
+        if (l.isValid())
+            line += l.lineNumber();
+        else
+            line += layout->lineCount() - 1;
+    }
+    return line;
+}
+
+int RichEditWindow::exLineFromChar(int cp) const {
+    if (cp < 0) cp = textCursor().selectionStart();
+    return lineOfCp(cp);
+}
+
+int RichEditWindow::lineIndex(int line) const {
+    if (line < 0) line = lineOfCp(textCursor().position());
+    ensureLayoutUpTo(textLength());
+    int first = 0;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+        const int count = linesOf(b);
+        if (line < first + count) {
+            const QTextLayout* layout = b.layout();
+            if (!layout || layout->lineCount() == 0) return b.position();
+            return b.position() + layout->lineAt(line - first).textStart();
+        }
+        first += count;
+    }
+    return -1;
+}
+
+int RichEditWindow::lineLength(int cp) const {
+    const int length = textLength();
+    if (cp > length) return 0;
+    auto lineSpan = [&](int at, int& start, int& end) {
+        ensureLayoutUpTo(at);
+        const QTextBlock b = document()->findBlock(clampCp(at));
+        const QTextLayout* layout = b.layout();
+        start = b.position();
+        end = b.position() + b.length() - 1;
+        if (!layout || layout->lineCount() == 0) return;
+        QTextLine l = layout->lineForTextPosition(at - b.position());
+        if (!l.isValid()) l = layout->lineAt(layout->lineCount() - 1);
+        start = b.position() + l.textStart();
+        end = std::min(end, start + l.textLength());
+    };
+    int start = 0;
+    int end = 0;
+    if (cp < 0) {
+        // The characters of the selection's lines that are not selected.
+        const QTextCursor c = textCursor();
+        int s2 = 0;
+        int e2 = 0;
+        lineSpan(c.selectionStart(), start, end);
+        lineSpan(c.selectionEnd(), s2, e2);
+        return (c.selectionStart() - start) + std::max(0, e2 - c.selectionEnd());
+    }
+    lineSpan(cp, start, end);
+    return end - start;
+}
+
+int RichEditWindow::getLineCount() const {
+    ensureLayoutUpTo(textLength());
+    int lines = 0;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+        lines += linesOf(b);
+    return lines;
+}
+
+int RichEditWindow::getFirstVisibleLine() const {
+    // One pixel in: a line whose bottom edge touches the top is no longer shown.
+    return lineOfCp(cursorForPosition(QPoint(0, 1)).position());
+}
+
+int RichEditWindow::charFromPos(QPoint clientPoint) const {
+    return cursorForPosition(clientPoint).position();
+}
+
+std::int64_t RichEditWindow::posFromChar(int cp, QPoint* point) const {
+    QTextCursor c(document());
+    c.setPosition(clampCp(cp));
+    const QPoint p = cursorRect(c).topLeft();
+    if (m_version == kEngineVersion20)
+        return std::int64_t((std::uint32_t(std::uint16_t(p.y())) << 16) | std::uint16_t(p.x()));
+    if (point) *point = p;
+    return 0;
+}
+
+bool RichEditWindow::lineScroll(int characters, int lines) {
+    if (lines) {
+        const int count = getLineCount();
+        const int target = std::clamp(getFirstVisibleLine() + lines, 0, std::max(0, count - 1));
+        const int cp = lineIndex(target);
+        if (cp >= 0) {
+            const QTextBlock b = document()->findBlock(cp);
+            const QRectF r = document()->documentLayout()->blockBoundingRect(b);
+            qreal y = r.top();
+            if (const QTextLayout* layout = b.layout(); layout && layout->lineCount() > 0)
+                y += layout->lineForTextPosition(cp - b.position()).y();
+            verticalScrollBar()->setValue(int(std::ceil(y)));
+        }
+    }
+    if (characters) {
+        QScrollBar* h = horizontalScrollBar();
+        h->setValue(h->value() + characters * fontMetrics().averageCharWidth());
+    }
+    return true;
+}
+
+void RichEditWindow::showScrollBar(int bar, bool show) {
+    const Qt::ScrollBarPolicy policy = show ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    if (bar == SB_HORZ || bar == SB_BOTH) setHorizontalScrollBarPolicy(policy);
+    if (bar == SB_VERT || bar == SB_BOTH) setVerticalScrollBarPolicy(policy);
+}
+
+bool RichEditWindow::getScrollInfo(int bar, ScrollInfo& info) const {
+    const QScrollBar* s = bar == SB_HORZ   ? horizontalScrollBar()
+                          : bar == SB_VERT ? verticalScrollBar()
+                                           : nullptr;
+    if (!s) return false;
+    // A scroll range counts the page in, as the engine's callers expect: the last position is
+    // nMax - nPage + 1.
+    info.nMin = s->minimum();
+    info.nPage = s->pageStep();
+    info.nMax = s->maximum() + std::max(0, s->pageStep() - 1);
+    info.nPos = s->value();
+    return true;
+}
+
+} // namespace richedit

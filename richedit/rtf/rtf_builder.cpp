@@ -1,0 +1,47 @@
+#include "richedit/rtf/rtf_builder.h"
+
+namespace rtf {
+
+void DocumentBuilder::documentInfo(const DocumentInfo& info) {
+    m_document.codePage = info.codePage;
+    m_document.defaultLanguage = info.defaultLanguage;
+    m_document.defaultTabTwips = info.defaultTabTwips;
+    m_document.defaultFormat = info.defaultFormat;
+}
+
+void DocumentBuilder::text(std::string_view utf8, const CharFormat& format) {
+    if (utf8.empty()) return;
+    m_endedWithMark = false;
+    std::vector<Run>& runs = m_document.paragraphs.back().runs;
+    if (!runs.empty() && runs.back().object < 0 && runs.back().format == format) {
+        runs.back().text.append(utf8);
+        return;
+    }
+    runs.push_back(Run{std::string(utf8), format, -1});
+}
+
+void DocumentBuilder::paragraphEnd(const ParaFormat& format) {
+    m_document.paragraphs.back().format = format;
+    m_document.paragraphs.emplace_back();
+    m_endedWithMark = true;
+}
+
+void DocumentBuilder::object(EmbeddedObject&& object, const CharFormat& format) {
+    m_endedWithMark = false;
+    m_document.objects.push_back(std::move(object));
+    Run run;
+    run.text = "\xEF\xBF\xBC"; // U+FFFC
+    run.format = format;
+    run.object = int(m_document.objects.size() - 1);
+    m_document.paragraphs.back().runs.push_back(std::move(run));
+}
+
+void DocumentBuilder::finish(const ParaFormat& lastParagraph) {
+    if (m_endedWithMark && m_document.paragraphs.size() > 1) {
+        m_document.paragraphs.pop_back();
+        return;
+    }
+    m_document.paragraphs.back().format = lastParagraph;
+}
+
+} // namespace rtf

@@ -1,0 +1,28 @@
+// Builds an rtf::Document from the reader's sink calls.
+//
+// Adjacent text with equal formats becomes one run. The document's last paragraph has no mark of its
+// own, so a paragraph mark that is the very last thing in the input (as every word processor writes
+// one) becomes that final mark: the empty paragraph it would open is not added.
+#pragma once
+
+#include "richedit/rtf/rtf_sink.h"
+
+namespace rtf {
+
+class DocumentBuilder : public RtfSink {
+public:
+    void documentInfo(const DocumentInfo& info) override;
+    void text(std::string_view utf8, const CharFormat& format) override;
+    void paragraphEnd(const ParaFormat& format) override;
+    void object(EmbeddedObject&& object, const CharFormat& format) override;
+    void finish(const ParaFormat& lastParagraph) override;
+
+    Document& document() { return m_document; }
+    Document takeDocument() { return std::move(m_document); }
+
+private:
+    Document m_document;
+    bool m_endedWithMark = false;
+};
+
+} // namespace rtf

@@ -1,0 +1,921 @@
+#include "richedit/rtf/rtf_writer.h"
+
+#include "richedit/rtf/rtf_codepage.h"
+
+#include <algorithm>
+#include <array>
+#include <iconv.h>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+
+namespace rtf {
+namespace {
+
+constexpr char kHexLower[] = "0123456789abcdef";
+constexpr char kHexUpper[] = "0123456789ABCDEF";
+constexpr std::size_t kHexLineChars = 128;
+constexpr std::uint8_t kSymbolCharset = 2;
+
+// Printable ASCII that goes out as itself: everything from space to '~' except \ { }.
+constexpr std::array<bool, 256> makePlainTable() {
+    std::array<bool, 256> t{};
+    for (int c = 0x20; c < 0x7F; ++c)
+        t[c] = true;
+    t['\\'] = t['{'] = t['}'] = false;
+    return t;
+}
+constexpr std::array<bool, 256> kPlain = makePlainTable();
+
+// After a control word these would be read as part of it (letters, digits, '-') or swallowed as its
+// delimiter (a space), so a space must separate them.
+inline bool needsDelimiter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '-';
+}
+
+// Decodes one UTF-8 sequence at p (p < end); malformed input yields U+FFFD and skips one byte.
+char32_t decodeUtf8(const char*& p, const char* end) {
+    const auto b0 = static_cast<unsigned char>(*p);
+    int len = b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC0 ? 2 : 0;
+    if (len == 0 || b0 > 0xF4 || end - p < len) {
+        ++p;
+        return 0xFFFD;
+    }
+    char32_t ch = b0 & (0x7F >> len);
+    for (int i = 1; i < len; ++i) {
+        const auto b = static_cast<unsigned char>(p[i]);
+        if ((b & 0xC0) != 0x80) {
+            ++p;
+            return 0xFFFD;
+        }
+        ch = (ch << 6) | (b & 0x3F);
+    }
+    static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (ch < kMin[len] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) {
+        ++p;
+        return 0xFFFD;
+    }
+    p += len;
+    return ch;
+}
+
+// How one character goes out in one code page; looked up once per (code page, character).
+struct Encoded {
+    std::uint8_t length = 0; // 0: not in the code page, write \uN with the fallback
+    std::uint8_t bytes[2] = {};
+    char fallback = '?';
+};
+
+// The plain-ASCII look-alike a reader without Unicode shows instead of a \uN character ("a" for
+// U+0101), from iconv's transliteration; '?' when there is none.
+class Transliterator {
+public:
+    explicit Transliterator(std::uint32_t codePage) : m_codePage(codePage) {}
+    ~Transliterator() {
+        if (m_cd != kNoConverter) iconv_close(m_cd);
+    }
+    Transliterator(const Transliterator&) = delete;
+    Transliterator& operator=(const Transliterator&) = delete;
+
+    char fallback(char32_t ch) {
+        if (!m_opened) {
+            m_opened = true;
+            const std::string name = "CP" + std::to_string(m_codePage) + "//TRANSLIT";
+            m_cd = iconv_open(name.c_str(), "UTF-32LE");
+        }
+        if (m_cd == kNoConverter) return '?';
+        char in[4] = {char(ch & 0xFF), char((ch >> 8) & 0xFF), char((ch >> 16) & 0xFF), char(ch >> 24)};
+        char out[8];
+        char* inPtr = in;
+        std::size_t inLeft = sizeof in;
+        char* outPtr = out;
+        std::size_t outLeft = sizeof out;
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        const bool ok = iconv(m_cd, &inPtr, &inLeft, &outPtr, &outLeft) != std::size_t(-1) && inLeft == 0;
+        const std::size_t length = sizeof out - outLeft;
+        // Only one printable ASCII byte can stand in for the single skipped character.
+        if (!ok || length != 1 || !kPlain[static_cast<unsigned char>(out[0])]) return '?';
+        return out[0];
+    }
+
+private:
+    static inline const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+    std::uint32_t m_codePage;
+    bool m_opened = false;
+    iconv_t m_cd = kNoConverter;
+};
+
+// One code page's cache. Fonts of the same code page share it.
+class CodePageCache {
+public:
+    CodePageCache(std::uint32_t codePage, bool symbol)
+        : m_codePage(codePage), m_symbol(symbol), m_transliterator(codePage) {}
+    std::uint32_t codePage() const { return m_codePage; }
+    bool symbol() const { return m_symbol; }
+
+    const Encoded& lookup(char32_t ch) {
+        auto it = m_cache.find(ch);
+        if (it != m_cache.end()) return it->second;
+        return m_cache.emplace(ch, encode(ch)).first->second;
+    }
+
+private:
+    Encoded encode(char32_t ch) {
+        Encoded e;
+        // A symbol font's glyphs live at U+F020..U+F0FF; their low byte is the font's own code.
+        if (m_symbol) {
+            if (ch >= 0xF020 && ch <= 0xF0FF) {
+                e.length = 1;
+                e.bytes[0] = static_cast<std::uint8_t>(ch & 0xFF);
+            }
+            return e;
+        }
+        std::string bytes;
+        if (encodeChar(m_codePage, ch, bytes) && (bytes.size() == 1 || bytes.size() == 2)) {
+            e.length = static_cast<std::uint8_t>(bytes.size());
+            e.bytes[0] = static_cast<std::uint8_t>(bytes[0]);
+            e.bytes[1] = bytes.size() == 2 ? static_cast<std::uint8_t>(bytes[1]) : 0;
+        } else if (ch < 0x10000) {
+            e.fallback = m_transliterator.fallback(ch);
+        }
+        return e;
+    }
+
+    std::uint32_t m_codePage;
+    bool m_symbol;
+    Transliterator m_transliterator;
+    std::unordered_map<char32_t, Encoded> m_cache;
+};
+
+struct FontEntry {
+    std::string face;
+    std::uint8_t charset = 0;
+    std::uint8_t pitchAndFamily = 0;
+    int codePage = 0; // index into Writer::m_codePages
+};
+
+// What a reader believes the character format is at the current point of the output.
+struct CharState {
+    int font = -1; // -1: nothing written yet, so the first run always names font and size
+    int halfPoints = -1;
+    bool bold = false;
+    bool italic = false;
+    Underline underline = Underline::None;
+    bool strike = false;
+    bool hidden = false;
+    bool caps = false;
+    bool smallCaps = false;
+    bool protect = false;
+    VerticalPosition vertical = VerticalPosition::Baseline;
+    int offsetHalfPoints = 0;
+    int textColor = 0; // colour-table index, 0 = automatic
+    int backColor = 0;
+    int lang = 0;
+};
+
+// Numbers a numbered paragraph shows: consecutive paragraphs of one kind count up.
+std::string numberText(Numbering kind, int n) {
+    std::string s;
+    switch (kind) {
+    case Numbering::LowerLetter:
+    case Numbering::UpperLetter: {
+        if (n <= 0) return std::to_string(n);
+        const char base = kind == Numbering::UpperLetter ? 'A' : 'a';
+        for (int c = n; c > 0; c = (c - 1) / 26)
+            s.insert(s.begin(), char(base + (c - 1) % 26));
+        return s;
+    }
+    case Numbering::LowerRoman:
+    case Numbering::UpperRoman: {
+        if (n <= 0 || n >= 5000) return std::to_string(n);
+        static constexpr int kValues[] = {1000, 900, 500, 400, 100, 90, 50, 40, 10, 9, 5, 4, 1};
+        static constexpr const char* kUpper[] = {"M",  "CM", "D",  "CD", "C",  "XC", "L",
+                                                 "XL", "X",  "IX", "V",  "IV", "I"};
+        for (int i = 0; i < 13; ++i)
+            for (; n >= kValues[i]; n -= kValues[i])
+                s += kUpper[i];
+        if (kind == Numbering::LowerRoman)
+            for (char& c : s)
+                c = char(c - 'A' + 'a');
+        return s;
+    }
+    default:
+        return std::to_string(n);
+    }
+}
+
+const char* familyWord(std::uint8_t pitchAndFamily) {
+    switch (pitchAndFamily >> 4) {
+    case 1:
+        return "\\froman";
+    case 2:
+        return "\\fswiss";
+    case 3:
+        return "\\fmodern";
+    case 4:
+        return "\\fscript";
+    case 5:
+        return "\\fdecor";
+    default:
+        return "\\fnil";
+    }
+}
+
+const char* underlineWord(Underline u) {
+    switch (u) {
+    case Underline::None:
+        return "\\ulnone";
+    case Underline::Single:
+        return "\\ul";
+    case Underline::Words:
+        return "\\ulw";
+    case Underline::Double:
+        return "\\uldb";
+    case Underline::Dotted:
+        return "\\uld";
+    case Underline::Dash:
+        return "\\uldash";
+    case Underline::DashDot:
+        return "\\uldashd";
+    case Underline::DashDotDot:
+        return "\\uldashdd";
+    case Underline::Wave:
+        return "\\ulwave";
+    case Underline::Thick:
+        return "\\ulth";
+    }
+    return "\\ul";
+}
+
+const char* leaderWord(TabLeader l) {
+    switch (l) {
+    case TabLeader::Dots:
+        return "\\tldot";
+    case TabLeader::Dashes:
+        return "\\tlhyph";
+    case TabLeader::Underline:
+        return "\\tlul";
+    case TabLeader::Thick:
+        return "\\tlth";
+    case TabLeader::Equals:
+        return "\\tleq";
+    case TabLeader::None:
+        break;
+    }
+    return nullptr;
+}
+
+// A picture's blip tag must be a plain control word, or the output would not parse.
+bool isControlWord(std::string_view w) {
+    if (w.empty() || w.size() > 32) return false;
+    std::size_t i = 0;
+    while (i < w.size() && ((w[i] >= 'a' && w[i] <= 'z') || (w[i] >= 'A' && w[i] <= 'Z')))
+        ++i;
+    if (i == 0) return false;
+    while (i < w.size() && w[i] >= '0' && w[i] <= '9')
+        ++i;
+    return i == w.size();
+}
+
+int halfPointsOf(std::int32_t twips) {
+    const int hp = int((std::int64_t(twips) + 5) / 10);
+    return hp < 1 ? 1 : hp;
+}
+
+bool isBulletSymbol(std::uint32_t ch) {
+    return ch == 0x2022 || (ch >= 0xF020 && ch <= 0xF0FF);
+}
+
+class Writer {
+public:
+    Writer(std::string& out, const Document& document, const WriteOptions& options)
+        : m_out(out), m_doc(document), m_options(options) {}
+
+    void write() {
+        collectTables();
+        writeHeader();
+        writeBody();
+    }
+
+private:
+    // ---- tables --------------------------------------------------------------------------------
+
+    int codePageIndex(std::uint8_t charset) {
+        const bool symbol = charset == kSymbolCharset;
+        std::uint32_t cp = symbol ? kSymbolCodePage : charsetToCodePage(charset, m_docCodePage);
+        if (cp == 0) cp = m_docCodePage;
+        for (std::size_t i = 0; i < m_codePages.size(); ++i)
+            if (m_codePages[i]->codePage() == cp && m_codePages[i]->symbol() == symbol) return int(i);
+        m_codePages.push_back(std::make_unique<CodePageCache>(cp, symbol));
+        return int(m_codePages.size() - 1);
+    }
+
+    int fontIndex(const std::string& face, std::uint8_t charset, std::uint8_t pitchAndFamily, bool add) {
+        for (std::size_t i = 0; i < m_fonts.size(); ++i) {
+            const FontEntry& f = m_fonts[i];
+            if (f.charset == charset && f.pitchAndFamily == pitchAndFamily && f.face == face) return int(i);
+        }
+        if (!add) return 0;
+        m_fonts.push_back(FontEntry{face, charset, pitchAndFamily, codePageIndex(charset)});
+        return int(m_fonts.size() - 1);
+    }
+
+    // Runs mostly repeat the previous run's font; remembering the last answer skips the search.
+    int fontOf(const CharFormat& f, bool add = false) {
+        if (m_lastFont >= 0 && m_lastFontFormat && m_lastFontFormat->face == f.face &&
+            m_lastFontFormat->charset == f.charset && m_lastFontFormat->pitchAndFamily == f.pitchAndFamily)
+            return m_lastFont;
+        m_lastFont = fontIndex(f.face, f.charset, f.pitchAndFamily, add);
+        m_lastFontFormat = &f;
+        return m_lastFont;
+    }
+
+    int colorIndex(ColorRef c, bool add = false) {
+        c &= 0xFFFFFF;
+        for (std::size_t i = 0; i < m_colors.size(); ++i)
+            if (m_colors[i] == c) return int(i + 1);
+        if (!add) return 0;
+        m_colors.push_back(c);
+        return int(m_colors.size());
+    }
+
+    CodePageCache& codePageOfFont(std::size_t font) {
+        return *m_codePages[std::size_t(m_fonts[font].codePage)];
+    }
+    CodePageCache& codePageOfFont(int font) { return codePageOfFont(std::size_t(font)); }
+
+    const Picture* pictureOfRun(const Run& run) const {
+        if (run.object < 0 || std::size_t(run.object) >= m_doc.objects.size()) return nullptr;
+        const Picture& p = m_doc.objects[std::size_t(run.object)].picture;
+        return p.kind == PictureKind::None && p.bytes.empty() ? nullptr : &p;
+    }
+
+    void collectTables() {
+        m_docCodePage = m_doc.codePage ? m_doc.codePage : 1252;
+        const CharFormat* previous = nullptr;
+        bool bullets = false;
+        bool anyRun = false;
+        std::size_t textBytes = 0;
+        for (const Paragraph& para : m_doc.paragraphs) {
+            if (para.format.numbering == Numbering::Bullet && isBulletSymbol(para.format.bulletChar))
+                bullets = true;
+            for (const Run& run : para.runs) {
+                anyRun = true;
+                textBytes += run.text.size() + 16;
+                if (run.object >= 0 && std::size_t(run.object) < m_doc.objects.size()) {
+                    const EmbeddedObject& o = m_doc.objects[std::size_t(run.object)];
+                    textBytes += (o.data.size() + o.picture.bytes.size()) * 2 + 256;
+                }
+                const CharFormat& f = run.format;
+                if (previous && *previous == f) continue;
+                previous = &f;
+                fontOf(f, true);
+                if (!f.autoTextColor) colorIndex(f.textColor, true);
+                if (!f.autoBackColor) colorIndex(f.backColor, true);
+            }
+        }
+        if (!anyRun) {
+            const CharFormat& f = m_doc.defaultFormat;
+            fontOf(f, true);
+            if (!f.autoTextColor) colorIndex(f.textColor, true);
+            if (!f.autoBackColor) colorIndex(f.backColor, true);
+        }
+        m_writeDefaultFormat = !anyRun;
+        if (bullets) m_symbolFont = fontIndex("Symbol", kSymbolCharset, 0, true);
+        m_out.reserve(m_out.size() + textBytes + textBytes / 8 + 512);
+    }
+
+    // ---- primitives ----------------------------------------------------------------------------
+
+    void word(const char* w) {
+        m_out += w;
+        m_delimiter = true;
+    }
+    void word(const char* w, long long n) {
+        m_out += w;
+        appendNumber(n);
+        m_delimiter = true;
+    }
+    void appendNumber(long long n) {
+        char buf[24];
+        char* e = buf + sizeof buf;
+        char* p = e;
+        const bool negative = n < 0;
+        unsigned long long u = negative ? 0ULL - static_cast<unsigned long long>(n) : n;
+        do {
+            *--p = char('0' + u % 10);
+            u /= 10;
+        } while (u);
+        if (negative) *--p = '-';
+        m_out.append(p, std::size_t(e - p));
+    }
+    // Raw RTF syntax that ends any control word by itself (braces, control symbols, line ends).
+    void raw(std::string_view s) {
+        m_out += s;
+        m_delimiter = false;
+    }
+    void hexByte(std::uint8_t b, const char* digits) {
+        const char s[4] = {'\\', '\'', digits[b >> 4], digits[b & 15]};
+        m_out.append(s, 4);
+        m_delimiter = false;
+    }
+    void literal(char c) {
+        if (m_delimiter && needsDelimiter(c)) m_out += ' ';
+        m_out += c;
+        m_delimiter = false;
+    }
+    void unicode(char32_t ch, char fallback) {
+        auto unit = [&](std::uint32_t u) {
+            word("\\u", static_cast<std::int16_t>(static_cast<std::uint16_t>(u)));
+            literal(fallback);
+        };
+        if (ch >= 0x10000) {
+            unit(0xD800 + ((ch - 0x10000) >> 10));
+            unit(0xDC00 + ((ch - 0x10000) & 0x3FF));
+        } else {
+            unit(ch);
+        }
+    }
+
+    // ---- header --------------------------------------------------------------------------------
+
+    void writeHeader() {
+        raw("{");
+        word("\\rtf1\\ansi\\ansicpg", m_docCodePage);
+        word("\\deff0\\deflang", m_doc.defaultLanguage);
+        raw("{");
+        word("\\fonttbl");
+        for (std::size_t i = 0; i < m_fonts.size(); ++i) {
+            const FontEntry& f = m_fonts[i];
+            raw("{");
+            word("\\f", (long long)i);
+            word(familyWord(f.pitchAndFamily));
+            if (f.pitchAndFamily & 3) word("\\fprq", f.pitchAndFamily & 3);
+            word("\\fcharset", f.charset);
+            writeText(f.face, *m_codePages[std::size_t(f.codePage)]);
+            raw(";}");
+        }
+        raw("}\r\n");
+        if (!m_colors.empty()) {
+            raw("{\\colortbl ;");
+            for (ColorRef c : m_colors) {
+                word("\\red", c & 0xFF);
+                word("\\green", (c >> 8) & 0xFF);
+                word("\\blue", (c >> 16) & 0xFF);
+                raw(";");
+            }
+            raw("}\r\n");
+        }
+        if (m_doc.defaultTabTwips != 720 && m_doc.defaultTabTwips > 0)
+            word("\\deftab", m_doc.defaultTabTwips);
+        word("\\viewkind4\\uc1");
+    }
+
+    // ---- body ----------------------------------------------------------------------------------
+
+    void writeBody() {
+        const std::vector<Paragraph>& paras = m_doc.paragraphs;
+        const ParaFormat* written = nullptr;
+        int number = 0;
+        const ParaFormat* numbered = nullptr; // the format of the previous numbered paragraph
+        for (std::size_t i = 0; i < paras.size(); ++i) {
+            const Paragraph& para = paras[i];
+            const ParaFormat& pf = para.format;
+            const bool isNumbered = pf.numbering != Numbering::None && pf.numbering != Numbering::Bullet;
+            if (isNumbered) {
+                if (numbered && numbered->numbering == pf.numbering &&
+                    numbered->numberingStyle == pf.numberingStyle &&
+                    numbered->numberingStart == pf.numberingStart)
+                    ++number;
+                else
+                    number = pf.numberingStart;
+                numbered = &pf;
+            } else {
+                numbered = nullptr;
+            }
+            const int textFont =
+                para.runs.empty() ? std::max(m_state.font, 0) : fontOf(para.runs.front().format);
+            if (!written || !(*written == pf)) {
+                word("\\pard");
+                writeNumberText(pf, number, textFont);
+                writeParagraphFormat(pf, textFont);
+                written = &pf;
+            } else {
+                writeNumberText(pf, number, textFont);
+            }
+            if (i == 0 && m_writeDefaultFormat) writeCharFormat(m_doc.defaultFormat);
+            for (const Run& run : para.runs)
+                writeRun(run);
+            closeLink();
+            word("\\par");
+            raw("\r\n");
+        }
+        raw("}\r\n");
+    }
+
+    void writeNumberText(const ParaFormat& pf, int number, int textFont) {
+        if (pf.numbering == Numbering::None) return;
+        raw("{");
+        word("\\pntext");
+        if (pf.numbering == Numbering::Bullet) {
+            writeBullet(pf, textFont);
+        } else {
+            word("\\f", textFont);
+            if (pf.numberingStyle == NumberingStyle::Parens) literal('(');
+            if (pf.numberingStyle != NumberingStyle::NoNumber)
+                for (char c : numberText(pf.numbering, number))
+                    literal(c);
+            if (pf.numberingStyle == NumberingStyle::Paren || pf.numberingStyle == NumberingStyle::Parens)
+                literal(')');
+            else if (pf.numberingStyle == NumberingStyle::Period)
+                literal('.');
+        }
+        word("\\tab");
+        raw("}");
+    }
+
+    // The bullet in the symbol font when it has one there, else the character in the text's font.
+    void writeBullet(const ParaFormat& pf, int textFont) {
+        if (isBulletSymbol(pf.bulletChar) && m_symbolFont >= 0) {
+            word("\\f", m_symbolFont);
+            hexByte(pf.bulletChar == 0x2022 ? 0xB7 : std::uint8_t(pf.bulletChar & 0xFF), kHexUpper);
+        } else {
+            word("\\f", textFont);
+            writeChar(pf.bulletChar, codePageOfFont(std::size_t(textFont)));
+        }
+    }
+
+    void writeParagraphFormat(const ParaFormat& pf, int textFont) {
+        if (pf.numbering != Numbering::None) {
+            raw("{");
+            word("\\*");
+            word("\\pn");
+            if (pf.numbering == Numbering::Bullet) {
+                const bool symbol = isBulletSymbol(pf.bulletChar) && m_symbolFont >= 0;
+                word("\\pnlvlblt\\pnf", symbol ? m_symbolFont : textFont);
+                word("\\pnindent", pf.numberingTab);
+                if (pf.numberingStart != 1) word("\\pnstart", pf.numberingStart);
+                raw("{");
+                word("\\pntxtb");
+                if (symbol)
+                    hexByte(pf.bulletChar == 0x2022 ? 0xB7 : std::uint8_t(pf.bulletChar & 0xFF), kHexUpper);
+                else
+                    writeChar(pf.bulletChar, codePageOfFont(std::size_t(textFont)));
+                raw("}");
+            } else {
+                word("\\pnlvlbody\\pnf", textFont);
+                word("\\pnindent", pf.numberingTab);
+                word("\\pnstart", pf.numberingStart);
+                switch (pf.numbering) {
+                case Numbering::LowerLetter:
+                    word("\\pnlcltr");
+                    break;
+                case Numbering::UpperLetter:
+                    word("\\pnucltr");
+                    break;
+                case Numbering::LowerRoman:
+                    word("\\pnlcrm");
+                    break;
+                case Numbering::UpperRoman:
+                    word("\\pnucrm");
+                    break;
+                default:
+                    word("\\pndec");
+                    break;
+                }
+                if (pf.numberingStyle == NumberingStyle::Parens) raw("{\\pntxtb(}");
+                if (pf.numberingStyle == NumberingStyle::Paren || pf.numberingStyle == NumberingStyle::Parens)
+                    raw("{\\pntxta)}");
+                else if (pf.numberingStyle == NumberingStyle::Period)
+                    raw("{\\pntxta.}");
+            }
+            raw("}");
+        }
+        if (pf.rightToLeft) word("\\rtlpar");
+        switch (pf.alignment) {
+        case Alignment::Right:
+            word("\\qr");
+            break;
+        case Alignment::Center:
+            word("\\qc");
+            break;
+        case Alignment::Justify:
+            word("\\qj");
+            break;
+        case Alignment::Left:
+            break;
+        }
+        if (pf.firstIndent) word("\\fi", pf.firstIndent);
+        if (pf.leftIndent) word("\\li", pf.leftIndent);
+        if (pf.rightIndent) word("\\ri", pf.rightIndent);
+        if (pf.spaceBefore) word("\\sb", pf.spaceBefore);
+        if (pf.spaceAfter) word("\\sa", pf.spaceAfter);
+        if (pf.lineSpacing) {
+            word("\\sl", pf.lineSpacing);
+            word("\\slmult", pf.lineSpacingMultiple ? 1 : 0);
+        }
+        const std::size_t tabs = std::min(pf.tabs.size(), kMaxTabStops);
+        for (std::size_t t = 0; t < tabs; ++t) {
+            const TabStop& tab = pf.tabs[t];
+            if (const char* leader = leaderWord(tab.leader)) word(leader);
+            switch (tab.alignment) {
+            case TabAlignment::Center:
+                word("\\tqc");
+                break;
+            case TabAlignment::Right:
+                word("\\tqr");
+                break;
+            case TabAlignment::Decimal:
+                word("\\tqdec");
+                break;
+            case TabAlignment::Left:
+            case TabAlignment::Bar:
+                break;
+            }
+            word(tab.alignment == TabAlignment::Bar ? "\\tb" : "\\tx", tab.positionTwips);
+        }
+    }
+
+    void writeRun(const Run& run) {
+        const CharFormat& f = run.format;
+        if (f.link && !f.linkTarget.empty()) {
+            if (!m_inLink || m_linkTarget != f.linkTarget) openLink(f.linkTarget);
+        } else {
+            closeLink();
+        }
+        if (m_lastWritten != &f && !(m_lastWritten && *m_lastWritten == f)) writeCharFormat(f);
+        m_lastWritten = &f;
+        if (run.object >= 0) {
+            writeObjectRun(run);
+            return;
+        }
+        const int font = fontOf(f);
+        writeText(run.text, codePageOfFont(std::size_t(font)));
+    }
+
+    // A hyperlink is a field whose result holds the link's runs; formats set inside the field's
+    // groups end with it, so the state before it comes back when it closes.
+    void openLink(const std::string& target) {
+        closeLink();
+        raw("{");
+        word("\\field");
+        raw("{");
+        word("\\*");
+        word("\\fldinst");
+        raw("{HYPERLINK \"");
+        writeText(target, codePageOfFont(std::size_t(std::max(m_state.font, 0))));
+        literal('"');
+        raw("}}{");
+        word("\\fldrslt");
+        raw("{");
+        m_inLink = true;
+        m_linkTarget = target;
+        m_savedState = m_state;
+        m_savedLastWritten = m_lastWritten;
+    }
+
+    void closeLink() {
+        if (!m_inLink) return;
+        raw("}}}");
+        m_inLink = false;
+        m_state = m_savedState;
+        m_lastWritten = m_savedLastWritten;
+    }
+
+    void writeCharFormat(const CharFormat& f) {
+        CharState n;
+        n.font = fontOf(f);
+        n.halfPoints = halfPointsOf(f.sizeTwips);
+        n.bold = f.bold();
+        n.italic = f.italic;
+        n.underline = f.underline;
+        n.strike = f.strikeout;
+        n.hidden = f.hidden;
+        n.caps = f.caps;
+        n.smallCaps = f.smallCaps;
+        n.protect = f.protect;
+        n.vertical = f.vertical;
+        n.offsetHalfPoints = int(f.offsetTwips / 10);
+        n.textColor = f.autoTextColor ? 0 : colorIndex(f.textColor);
+        n.backColor = f.autoBackColor ? 0 : colorIndex(f.backColor);
+        n.lang = f.lcid;
+        CharState& s = m_state;
+        // A language of 0 means none was given; only \plain takes a named one back, and it resets
+        // everything else too, so the whole format is written again after it.
+        if (n.lang == 0 && s.lang != 0) {
+            word("\\plain");
+            s = CharState{};
+        }
+        if (n.textColor != s.textColor) word("\\cf", n.textColor);
+        if (n.backColor != s.backColor) word("\\highlight", n.backColor);
+        if (n.bold != s.bold) word(n.bold ? "\\b" : "\\b0");
+        if (n.italic != s.italic) word(n.italic ? "\\i" : "\\i0");
+        if (n.underline != s.underline) word(underlineWord(n.underline));
+        if (n.strike != s.strike) word(n.strike ? "\\strike" : "\\strike0");
+        if (n.hidden != s.hidden) word(n.hidden ? "\\v" : "\\v0");
+        if (n.caps != s.caps) word(n.caps ? "\\caps" : "\\caps0");
+        if (n.smallCaps != s.smallCaps) word(n.smallCaps ? "\\scaps" : "\\scaps0");
+        if (n.protect != s.protect) word(n.protect ? "\\protect" : "\\protect0");
+        if (n.vertical != s.vertical)
+            word(n.vertical == VerticalPosition::Superscript ? "\\super"
+                 : n.vertical == VerticalPosition::Subscript ? "\\sub"
+                                                             : "\\nosupersub");
+        if (n.offsetHalfPoints != s.offsetHalfPoints) {
+            if (n.offsetHalfPoints < 0)
+                word("\\dn", -n.offsetHalfPoints);
+            else
+                word("\\up", n.offsetHalfPoints);
+        }
+        if (n.lang != s.lang) word("\\lang", n.lang);
+        if (n.font != s.font) word("\\f", n.font);
+        if (n.halfPoints != s.halfPoints) word("\\fs", n.halfPoints);
+        s = n;
+    }
+
+    void writeObjectRun(const Run& run) {
+        if (std::size_t(run.object) >= m_doc.objects.size()) return;
+        const EmbeddedObject& o = m_doc.objects[std::size_t(run.object)];
+        if (o.isPicture || m_options.objectsAsPictures) {
+            if (pictureOfRun(run)) writePicture(o.picture);
+            return;
+        }
+        raw("{");
+        word("\\object\\objemb");
+        if (!o.objectClass.empty()) {
+            raw("{");
+            word("\\*");
+            word("\\objclass");
+            writeText(o.objectClass, codePageOfFont(0));
+            raw("}");
+        }
+        word("\\objw", o.widthTwips);
+        word("\\objh", o.heightTwips);
+        raw("{");
+        word("\\*");
+        word("\\objdata");
+        writeHex(o.data);
+        raw("}");
+        if (pictureOfRun(run)) {
+            raw("{");
+            word("\\result");
+            writePicture(o.picture);
+            raw("}");
+        }
+        raw("}");
+    }
+
+    void writePicture(const Picture& p) {
+        raw("{");
+        word("\\pict");
+        switch (p.kind) {
+        case PictureKind::Png:
+            word("\\pngblip");
+            break;
+        case PictureKind::Jpeg:
+            word("\\jpegblip");
+            break;
+        case PictureKind::Other:
+            if (isControlWord(p.blipTag)) {
+                m_out += '\\';
+                word(p.blipTag.c_str());
+            }
+            break;
+        case PictureKind::None:
+            break;
+        }
+        if (p.scaleX != 100) word("\\picscalex", p.scaleX);
+        if (p.scaleY != 100) word("\\picscaley", p.scaleY);
+        word("\\picw", p.widthPixels);
+        word("\\pich", p.heightPixels);
+        word("\\picwgoal", p.goalWidthTwips);
+        word("\\pichgoal", p.goalHeightTwips);
+        writeHex(p.bytes);
+        raw("}");
+    }
+
+    // Binary data as hex lines of 128 digits, each line after a CRLF.
+    void writeHex(const std::vector<std::uint8_t>& bytes) {
+        const std::size_t lines = (bytes.size() * 2 + kHexLineChars - 1) / kHexLineChars;
+        m_out.reserve(m_out.size() + bytes.size() * 2 + lines * 2 + 2);
+        std::size_t column = kHexLineChars;
+        for (std::uint8_t b : bytes) {
+            if (column == kHexLineChars) {
+                m_out += "\r\n";
+                column = 0;
+            }
+            m_out += kHexLower[b >> 4];
+            m_out += kHexLower[b & 15];
+            column += 2;
+        }
+        m_delimiter = bytes.empty() && m_delimiter;
+    }
+
+    // ---- text ----------------------------------------------------------------------------------
+
+    void writeText(std::string_view text, CodePageCache& cp) {
+        const char* p = text.data();
+        const char* end = p + text.size();
+        while (p < end) {
+            const char* q = p;
+            while (q < end && kPlain[static_cast<unsigned char>(*q)])
+                ++q;
+            if (q != p) {
+                if (m_delimiter && needsDelimiter(*p)) m_out += ' ';
+                m_out.append(p, std::size_t(q - p));
+                m_delimiter = false;
+                p = q;
+                if (p == end) break;
+            }
+            const auto c = static_cast<unsigned char>(*p);
+            if (c < 0x80) {
+                ++p;
+                writeChar(c, cp);
+                continue;
+            }
+            writeChar(decodeUtf8(p, end), cp);
+        }
+    }
+
+    void writeChar(char32_t ch, CodePageCache& cp) {
+        switch (ch) {
+        case '\\':
+            raw("\\\\");
+            return;
+        case '{':
+            raw("\\{");
+            return;
+        case '}':
+            raw("\\}");
+            return;
+        case '\t':
+            word("\\tab");
+            return;
+        case 0x0B:
+        case '\n':
+        case '\r':
+            word("\\line");
+            return;
+        case 0xA0:
+            raw("\\~");
+            return;
+        case 0xAD:
+            raw("\\-");
+            return;
+        case 0x2011:
+            raw("\\_");
+            return;
+        case kObjectChar:
+            return; // an object's place holder only means something as an object run
+        default:
+            break;
+        }
+        if (ch < 0x80) {
+            if (ch < 0x20 || ch == 0x7F)
+                hexByte(std::uint8_t(ch), kHexLower);
+            else
+                literal(char(ch));
+            return;
+        }
+        const Encoded& e = cp.lookup(ch);
+        if (e.length == 0) {
+            unicode(ch, e.fallback);
+            return;
+        }
+        hexByte(e.bytes[0], kHexLower);
+        if (e.length == 2) hexByte(e.bytes[1], kHexLower);
+    }
+
+    std::string& m_out;
+    const Document& m_doc;
+    const WriteOptions& m_options;
+    std::uint32_t m_docCodePage = 1252;
+    std::vector<std::unique_ptr<CodePageCache>> m_codePages;
+    std::vector<FontEntry> m_fonts;
+    std::vector<ColorRef> m_colors;
+    int m_symbolFont = -1;
+    bool m_writeDefaultFormat = false;
+    int m_lastFont = -1;
+    const CharFormat* m_lastFontFormat = nullptr;
+
+    bool m_delimiter = false; // the output ends with a control word
+    CharState m_state;
+    const CharFormat* m_lastWritten = nullptr;
+    bool m_inLink = false;
+    std::string m_linkTarget;
+    CharState m_savedState;
+    const CharFormat* m_savedLastWritten = nullptr;
+};
+
+} // namespace
+
+void appendRtf(std::string& out, const Document& document, const WriteOptions& options) {
+    Writer(out, document, options).write();
+}
+
+std::string writeRtf(const Document& document, const WriteOptions& options) {
+    std::string out;
+    appendRtf(out, document, options);
+    return out;
+}
+
+} // namespace rtf

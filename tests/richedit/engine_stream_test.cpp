@@ -1,0 +1,138 @@
+// Streaming in and out: formats, chunk sizes, the selection flag and errors left in the record.
+#include "engine_fixture.h"
+
+namespace enginetest {
+namespace {
+
+TEST_F(EngineTest, StreamInReadsTextAndRtfWhateverTheChunkSize) {
+    struct Case {
+        const char* name;
+        std::uint32_t format;
+        std::string input;
+        std::int32_t chunk;
+        std::string text; // getTextRange(0, -1)
+    };
+    const std::vector<Case> cases = {
+        {"text crlf", SF_TEXT, "one\r\ntwo\r\nthree", 1 << 20, "one\rtwo\rthree"},
+        {"text lf and cr", SF_TEXT, "a\nb\rc", 1, "a\rb\rc"},
+        {"text latin1 byte", SF_TEXT, "caf\xE9", 2, "caf\xC3\xA9"},
+        {"text utf8", SF_TEXT, "\xE2\x82\xAC 5", 3, "\xE2\x82\xAC 5"},
+        {"rtf", SF_RTF, "{\\rtf1\\ansi {\\b bold} plain\\par next}", 5, "bold plain\rnext"},
+        {"rtf in one-byte chunks", SF_RTF, "{\\rtf1 caf\\'e9\\par x}", 1, "caf\xC3\xA9\rx"},
+        {"rtf flag on plain text", SF_RTF, "not rtf at all", 4, "not rtf at all"},
+        {"empty", SF_RTF, "", 4, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditStream s = readerOf(c.input, c.chunk);
+        w->streamIn(c.format, s);
+        EXPECT_EQ(s.error, 0u);
+        EXPECT_EQ(w->getTextRange(0, -1), c.text);
+        EXPECT_FALSE(w->getModify());
+        EXPECT_FALSE(w->canUndo());
+    }
+}
+
+TEST_F(EngineTest, StreamInErrorIsLeftInTheRecordAndKeepsWhatArrived) {
+    EditStream s = readerOf("first part, second part", 6, 2, 1234);
+    w->streamIn(SF_TEXT, s);
+    EXPECT_EQ(s.error, 1234u);
+    EXPECT_EQ(w->getTextRange(0, -1), "first part, ");
+}
+
+TEST_F(EngineTest, StreamOutErrorStopsTheEngineAndIsLeftInTheRecord) {
+    loadText(std::string(10000, 'x'));
+    int calls = 0;
+    EditStream s;
+    s.callback = [&](char*, std::int32_t size, std::int32_t* transferred) -> std::uint32_t {
+        ++calls;
+        *transferred = calls == 1 ? size : 0;
+        return calls == 1 ? 0 : 8;
+    };
+    const int written = w->streamOut(SF_TEXT, s);
+    EXPECT_EQ(s.error, 8u);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(written, 4096);
+}
+
+TEST_F(EngineTest, StreamOutTextUsesCrlfAndSelectionFlagWritesTheSelectionOnly) {
+    loadText("alpha\nbeta\ngamma");
+    EXPECT_EQ(streamOutString(*w, SF_TEXT), "alpha\r\nbeta\r\ngamma");
+    w->setSel(6, 13);
+    EXPECT_EQ(streamOutString(*w, SF_TEXT | SFF_SELECTION), "beta\r\nga");
+    const std::string rtf = streamOutString(*w, SF_RTF | SFF_SELECTION);
+    EXPECT_EQ(rtf.rfind("{\\rtf", 0), 0u);
+    EXPECT_NE(rtf.find("beta"), std::string::npos);
+    EXPECT_EQ(rtf.find("alpha"), std::string::npos);
+}
+
+TEST_F(EngineTest, StreamInWithSelectionFlagReplacesTheSelectionUndoably) {
+    loadText("Hello world");
+    w->setSel(6, 11);
+    EditStream s = readerOf("{\\rtf1 {\\i there}}");
+    w->streamIn(SF_RTF | SFF_SELECTION, s);
+    EXPECT_EQ(w->getTextRange(0, -1), "Hello there");
+    EXPECT_TRUE(w->getModify());
+    ASSERT_TRUE(w->canUndo());
+    w->setSel(7, 8);
+    CharFormat2 cf;
+    w->getCharFormat(SCF_SELECTION, cf);
+    EXPECT_TRUE(cf.dwEffects & CFE_ITALIC);
+    w->undo();
+    EXPECT_EQ(w->getTextRange(0, -1), "Hello world");
+
+    w->setSel(0, 5);
+    streamInString(*w, SF_TEXT | SFF_SELECTION, "Bye\r\nnow,");
+    EXPECT_EQ(w->getTextRange(0, -1), "Bye\rnow, world");
+}
+
+TEST_F(EngineTest, RoundTripKeepsTextAndFormats) {
+    loadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}{\\colortbl;\\red255\\green0\\blue0;}"
+            "\\f0\\fs24 Plain {\\b bold} {\\i\\cf1 red italic}\\par"
+            "\\pard\\qc\\li720\\fi-360 {\\f1\\fs32 centred}}");
+    const std::string first = streamOutString(*w, SF_RTF);
+    RichEditWindow again;
+    again.exLimitText(-1);
+    streamInString(again, SF_RTF, first);
+    EXPECT_EQ(again.getTextRange(0, -1), w->getTextRange(0, -1));
+    EXPECT_EQ(streamOutString(again, SF_RTF), first);
+
+    again.setSel(6, 10);
+    CharFormat2 cf;
+    again.getCharFormat(SCF_SELECTION, cf);
+    EXPECT_TRUE(cf.dwEffects & CFE_BOLD);
+    again.setSel(11, 21);
+    again.getCharFormat(SCF_SELECTION, cf);
+    EXPECT_TRUE(cf.dwEffects & CFE_ITALIC);
+    EXPECT_EQ(cf.crTextColor, rtf::makeColor(255, 0, 0));
+    again.setSel(23, 23);
+    ParaFormat2 pf;
+    again.getParaFormat(pf);
+    EXPECT_EQ(pf.wAlignment, PFA_CENTER);
+    EXPECT_EQ(pf.dxStartIndent, 360);
+    EXPECT_EQ(pf.dxOffset, 360);
+}
+
+TEST_F(EngineTest, StreamInWithoutRoomStopsAtTheLimit) {
+    w->exLimitText(5);
+    loadText("0123456789");
+    EXPECT_EQ(w->getTextRange(0, -1), "01234");
+    EXPECT_EQ(rec.count(EN_MAXTEXT), 1);
+}
+
+TEST_F(EngineTest, UnicodeTextStreamsAsUtf16) {
+    const std::string utf16("h\0i\0\r\0\n\0\xAC\x20", 10);
+    streamInString(*w, SF_TEXT | SF_UNICODE, utf16);
+    EXPECT_EQ(w->getTextRange(0, -1), "hi\r\xE2\x82\xAC");
+    EXPECT_EQ(streamOutString(*w, SF_TEXT | SF_UNICODE), std::string("h\0i\0\r\0\n\0\xAC\x20", 10));
+}
+
+TEST_F(EngineTest, ZeroFormatReadsNothing) {
+    loadText("kept");
+    EditStream s = readerOf("lost");
+    EXPECT_EQ(w->streamIn(0, s), 0);
+    EXPECT_EQ(w->getTextRange(0, -1), "kept");
+}
+
+} // namespace
+} // namespace enginetest
