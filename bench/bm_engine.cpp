@@ -41,6 +41,21 @@ void BM_EngineStreamIn5MB(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineStreamIn5MB)->Unit(benchmark::kMillisecond);
 
+// The host turns automatic URL detection on; every loaded paragraph is then scanned.
+void BM_EngineStreamIn5MBWithUrlDetection(benchmark::State& state) {
+    const std::string& rtf = document5MB();
+    richedit::RichEditWindow window;
+    window.exLimitText(INT_MAX);
+    window.autoUrlDetect(true);
+    for (auto _ : state) {
+        std::size_t pos = 0;
+        richedit::EditStream s = readerOf(rtf, pos);
+        benchmark::DoNotOptimize(window.streamIn(richedit::SF_RTF, s));
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(rtf.size()));
+}
+BENCHMARK(BM_EngineStreamIn5MBWithUrlDetection)->Unit(benchmark::kMillisecond);
+
 void BM_EngineStreamOut5MB(benchmark::State& state) {
     const std::string& rtf = document5MB();
     richedit::RichEditWindow window;
