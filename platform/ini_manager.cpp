@@ -1,4 +1,5 @@
 #include "platform/ini_manager.h"
+#include "platform/ascii_text.h"
 
 #include "platform/fixed_text.h"
 #include "platform/private_profile.h"
@@ -19,15 +20,6 @@ constexpr std::string_view kUnknownEntry = "---Unknown---";
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
-bool equalNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i] >= 'A' && a[i] <= 'Z' ? char(a[i] - 'A' + 'a') : a[i];
-        char y = b[i] >= 'A' && b[i] <= 'Z' ? char(b[i] - 'A' + 'a') : b[i];
-        if (x != y) return false;
-    }
-    return true;
-}
 
 // The first entry named `key`, as a single read of the file would find it.
 const std::string* lookup(const Entries& entries, std::string_view key) {

@@ -1,4 +1,5 @@
 #include "platform/private_profile.h"
+#include "platform/ascii_text.h"
 
 #include "platform/fixed_text.h"
 
@@ -29,16 +30,6 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-bool equalNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-    return true;
-}
 
 bool hasLineBreak(std::string_view text) {
     return text.find_first_of("\r\n") != std::string_view::npos;

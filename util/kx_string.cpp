@@ -1,20 +1,13 @@
 #include "util/kx_string.h"
+#include "platform/ascii_text.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-bool equalNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-    return true;
-}
+using platform::equalNoCase;
+using platform::lowerAscii;
 
 // The part of the buffer not yet scanned: `rest` followed by `blanks` blanks (what the buffer
 // gained when a replacement was shorter than its find text).

@@ -133,6 +133,30 @@ constexpr std::array<std::int8_t, 256> makeHexTable() {
 }
 constexpr std::array<std::int8_t, 256> kHex = makeHexTable();
 
+// The underline kind each underline control word switches on.
+Underline underlineKind(Keyword k) {
+    switch (k) {
+    case Keyword::UlDotted:
+        return Underline::Dotted;
+    case Keyword::UlDash:
+        return Underline::Dash;
+    case Keyword::UlDashDot:
+        return Underline::DashDot;
+    case Keyword::UlDashDotDot:
+        return Underline::DashDotDot;
+    case Keyword::UlDouble:
+        return Underline::Double;
+    case Keyword::UlWords:
+        return Underline::Words;
+    case Keyword::UlWave:
+        return Underline::Wave;
+    case Keyword::UlThick:
+        return Underline::Thick;
+    default:
+        return Underline::Single;
+    }
+}
+
 // Bullets that only make sense in a symbol font stand for the ordinary bullet.
 std::uint32_t bulletFrom(char32_t ch) {
     if (ch < 0x20 || ch == 0xB7 || (ch >= 0xE000 && ch <= 0xF8FF) || ch > 0x10FFFF) return 0x2022;
@@ -690,34 +714,18 @@ private:
             c.italic = on;
             break;
         case Keyword::Ul:
-            c.underline = on ? Underline::Single : Underline::None;
+        case Keyword::UlDotted:
+        case Keyword::UlDash:
+        case Keyword::UlDashDot:
+        case Keyword::UlDashDotDot:
+        case Keyword::UlDouble:
+        case Keyword::UlWords:
+        case Keyword::UlWave:
+        case Keyword::UlThick:
+            c.underline = on ? underlineKind(info.keyword) : Underline::None;
             break;
         case Keyword::UlNone:
             c.underline = Underline::None;
-            break;
-        case Keyword::UlDotted:
-            c.underline = on ? Underline::Dotted : Underline::None;
-            break;
-        case Keyword::UlDash:
-            c.underline = on ? Underline::Dash : Underline::None;
-            break;
-        case Keyword::UlDashDot:
-            c.underline = on ? Underline::DashDot : Underline::None;
-            break;
-        case Keyword::UlDashDotDot:
-            c.underline = on ? Underline::DashDotDot : Underline::None;
-            break;
-        case Keyword::UlDouble:
-            c.underline = on ? Underline::Double : Underline::None;
-            break;
-        case Keyword::UlWords:
-            c.underline = on ? Underline::Words : Underline::None;
-            break;
-        case Keyword::UlWave:
-            c.underline = on ? Underline::Wave : Underline::None;
-            break;
-        case Keyword::UlThick:
-            c.underline = on ? Underline::Thick : Underline::None;
             break;
         case Keyword::Strike:
             c.strike = on;
