@@ -34,6 +34,19 @@ template <typename F> void forEachPiece(const QTextDocument* doc, int from, int 
     }
 }
 
+// The attributes a record of that size can carry; 0 for a size the engine does not know.
+std::uint32_t charMaskForSize(std::uint32_t cbSize) {
+    if (cbSize == kCharFormat2Size) return CFM_ALL2;
+    if (cbSize == kCharFormatSize) return CFM_ALL;
+    return 0;
+}
+
+std::uint32_t paraMaskForSize(std::uint32_t cbSize) {
+    if (cbSize == kParaFormat2Size) return PFM_ALL2;
+    if (cbSize == kParaFormatSize) return PFM_ALL;
+    return 0;
+}
+
 } // namespace
 
 rtf::CharFormat RichEditWindow::insertionFormat() const {
@@ -41,6 +54,14 @@ rtf::CharFormat RichEditWindow::insertionFormat() const {
 }
 
 std::uint32_t RichEditWindow::getCharFormat(std::uint32_t scope, CharFormat2& format) const {
+    const std::uint32_t sizeMask = charMaskForSize(format.cbSize);
+    if (sizeMask == 0) return 0;
+    const std::uint32_t mask = readCharFormat(scope, format) & sizeMask;
+    format.dwMask = mask;
+    return mask;
+}
+
+std::uint32_t RichEditWindow::readCharFormat(std::uint32_t scope, CharFormat2& format) const {
     if (scope == SCF_DEFAULT) {
         toCharFormat2(m_defaultFormat, format);
         return format.dwMask;
@@ -85,7 +106,11 @@ std::uint32_t RichEditWindow::getCharFormat(std::uint32_t scope, CharFormat2& fo
     return mask;
 }
 
-bool RichEditWindow::setCharFormat(std::uint32_t scope, const CharFormat2& format) {
+bool RichEditWindow::setCharFormat(std::uint32_t scope, const CharFormat2& incoming) {
+    const std::uint32_t sizeMask = charMaskForSize(incoming.cbSize);
+    if (sizeMask == 0) return false;
+    CharFormat2 format = incoming;
+    format.dwMask &= sizeMask;
     if (format.dwMask == 0) return true;
     if (scope == SCF_DEFAULT) {
         applyCharFormat2(format, m_defaultFormat);
@@ -150,6 +175,8 @@ bool RichEditWindow::setCharFormat(std::uint32_t scope, const CharFormat2& forma
 }
 
 std::uint32_t RichEditWindow::getParaFormat(ParaFormat2& format) const {
+    const std::uint32_t sizeMask = paraMaskForSize(format.cbSize);
+    if (sizeMask == 0) return 0;
     const QTextCursor c = textCursor();
     const QTextDocument* doc = document();
     const QTextBlock last = doc->findBlock(c.selectionEnd());
@@ -170,11 +197,15 @@ std::uint32_t RichEditWindow::getParaFormat(ParaFormat2& format) const {
     const std::uint32_t cbSize = format.cbSize;
     format = base;
     format.cbSize = cbSize;
-    format.dwMask = mask;
-    return mask;
+    format.dwMask = mask & sizeMask;
+    return format.dwMask;
 }
 
-bool RichEditWindow::setParaFormat(const ParaFormat2& format) {
+bool RichEditWindow::setParaFormat(const ParaFormat2& incoming) {
+    const std::uint32_t sizeMask = paraMaskForSize(incoming.cbSize);
+    if (sizeMask == 0) return false;
+    ParaFormat2 format = incoming;
+    format.dwMask &= sizeMask;
     const std::uint32_t m = format.dwMask;
     if ((m & PFM_ALIGNMENT) && (format.wAlignment < PFA_LEFT || format.wAlignment > PFA_JUSTIFY))
         return false;

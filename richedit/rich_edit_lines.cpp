@@ -109,12 +109,15 @@ int RichEditWindow::getFirstVisibleLine() const {
 }
 
 int RichEditWindow::charFromPos(QPoint clientPoint) const {
+    // The layout runs lazily; a hidden or not yet painted window would answer from no layout.
+    ensureLayoutUpTo(textLength());
     return cursorForPosition(clientPoint).position();
 }
 
 std::int64_t RichEditWindow::posFromChar(int cp, QPoint* point) const {
     QTextCursor c(document());
     c.setPosition(clampCp(cp));
+    ensureLayoutUpTo(cp);
     const QPoint p = cursorRect(c).topLeft();
     if (m_version == kEngineVersion20)
         return std::int64_t((std::uint32_t(std::uint16_t(p.y())) << 16) | std::uint16_t(p.x()));
@@ -125,7 +128,9 @@ std::int64_t RichEditWindow::posFromChar(int cp, QPoint* point) const {
 bool RichEditWindow::lineScroll(int characters, int lines) {
     if (lines) {
         const int count = getLineCount();
-        const int target = std::clamp(getFirstVisibleLine() + lines, 0, std::max(0, count - 1));
+        // In 64 bits: a caller may ask for any number of lines, INT_MAX included.
+        const int target =
+            int(std::clamp<long long>((long long)getFirstVisibleLine() + lines, 0, std::max(0, count - 1)));
         const int cp = lineIndex(target);
         if (cp >= 0) {
             const QTextBlock b = document()->findBlock(cp);
@@ -138,7 +143,8 @@ bool RichEditWindow::lineScroll(int characters, int lines) {
     }
     if (characters) {
         QScrollBar* h = horizontalScrollBar();
-        h->setValue(h->value() + characters * fontMetrics().averageCharWidth());
+        const long long to = (long long)h->value() + (long long)characters * fontMetrics().averageCharWidth();
+        h->setValue(int(std::clamp<long long>(to, h->minimum(), h->maximum())));
     }
     return true;
 }

@@ -163,7 +163,10 @@ void RichEditWindow::notify(std::uint32_t code) {
         n.selection = m_lastSel;
         n.selectionType = m_lastSelType;
     }
+    if (std::find(m_delivering.begin(), m_delivering.end(), code) != m_delivering.end()) return;
+    m_delivering.push_back(code);
     m_listener->onNotify(n);
+    m_delivering.pop_back();
 }
 
 void RichEditWindow::onContentsChanged() {

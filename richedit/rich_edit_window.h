@@ -167,6 +167,9 @@ private:
     void onUndoCommandAdded();
     void syncUndoKinds();
 
+    // getCharFormat before the record's size is considered.
+    std::uint32_t readCharFormat(std::uint32_t scope, CharFormat2& format) const;
+
     QTextCursor rangeCursor(int cpMin, int cpMax) const;
     int clampCp(int cp) const;
     // How many of `wanted` more characters the limit lets in when `removed` go away.
@@ -213,6 +216,10 @@ private:
 
     int m_batchDepth = 0;
     bool m_changePending = false;
+    // The codes whose notification the listener is handling now: a listener that edits or moves
+    // the selection from inside one gets no nested notification of the same code, so it cannot
+    // drive the engine into endless recursion.
+    std::vector<std::uint32_t> m_delivering;
     CharRange m_lastSel{-1, -1};
     std::uint16_t m_lastSelType = 0xFFFF;
 };

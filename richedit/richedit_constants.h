@@ -88,6 +88,11 @@ inline constexpr std::uint32_t SCF_ALL = 0x0004;
 
 inline constexpr int kFaceNameSize = 32;
 
+// The record sizes the engine understands: the short record (CHARFORMAT) carries only the CFM_ALL
+// attributes, the long one all of them.
+inline constexpr std::uint32_t kCharFormatSize = 60;
+inline constexpr std::uint32_t kCharFormat2Size = 84;
+
 // CHARFORMAT2 (the single-byte variant: cbSize 84). Face names are UTF-8 here.
 struct CharFormat2 {
     std::uint32_t cbSize = 84;
@@ -177,6 +182,10 @@ inline constexpr int MAX_TAB_STOPS = 32;
 inline constexpr std::int32_t kTabPositionMask = 0x00FFFFFF;
 inline constexpr int kTabAlignmentShift = 24;
 inline constexpr int kTabLeaderShift = 28;
+
+// The short record (PARAFORMAT) carries only the PFM_ALL attributes.
+inline constexpr std::uint32_t kParaFormatSize = 156;
+inline constexpr std::uint32_t kParaFormat2Size = 188;
 
 // PARAFORMAT2 (cbSize 188).
 struct ParaFormat2 {
