@@ -185,8 +185,9 @@ PropValue Control::getProperty(PropId id) const {
     case PropId::Use:
         return m_variable.text();
     case PropId::Interface:
-    case PropId::Thread:
         return 0;
+    case PropId::Thread:
+        return m_window.thread();
     case PropId::VScroll:
         return m_desc.vscroll;
     case PropId::HScroll:

@@ -4,6 +4,7 @@
 
 #include "platform/control.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -196,12 +197,24 @@ protected:
 class ListControl : public ListControlBase {
 public:
     using ListControlBase::ListControlBase;
+    PropValue getProperty(PropId id) const override;
+    void setProperty(PropId id, const PropValue& value) override;
+    // `Edit` for a column: the control (an entry) that edits that column of the chosen row in
+    // place; setting it places the entry over the row's cell and shows it, 0 ends the editing.
+    PropValue getIndexedProperty(PropId id, int index) const override;
+    void setIndexedProperty(PropId id, int index, const PropValue& value) override;
 
 protected:
     QWidget* makeWidget(QWidget* surface) override;
     void showRows() override;
     int currentIndex() const override;
     void setCurrentIndex(int index) override;
+    void applyLook() override;
+
+private:
+    void placeEditor(int entry);
+
+    std::map<int, int> m_editColumns; // column -> control number
 };
 
 class EntryControl : public Control {
@@ -235,6 +248,9 @@ public:
     PropValue getProperty(PropId id) const override;
     void setProperty(PropId id, const PropValue& value) override;
     std::string plainText() const;
+    // `Line` i: the text of line i (1-based, a paragraph of the text); "" past the end.
+    PropValue getIndexedProperty(PropId id, int index) const override;
+    void setIndexedProperty(PropId id, int index, const PropValue& value) override;
 
 protected:
     QWidget* makeWidget(QWidget* surface) override;

@@ -14,6 +14,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTextBlock>
+#include <QTextCursor>
 
 namespace platform {
 
@@ -199,6 +200,30 @@ void TextControl::setProperty(PropId id, const PropValue& value) {
     default:
         Control::setProperty(id, value);
     }
+}
+
+PropValue TextControl::getIndexedProperty(PropId id, int index) const {
+    if (id != PropId::Line) return Control::getIndexedProperty(id, index);
+    auto* edit = qobject_cast<QPlainTextEdit*>(m_widget.data());
+    if (!edit || index < 1) return std::string();
+    QTextBlock block = edit->document()->findBlockByNumber(index - 1);
+    return block.isValid() ? block.text().toStdString() : std::string();
+}
+
+void TextControl::setIndexedProperty(PropId id, int index, const PropValue& value) {
+    if (id != PropId::Line) {
+        Control::setIndexedProperty(id, index, value);
+        return;
+    }
+    auto* edit = qobject_cast<QPlainTextEdit*>(m_widget.data());
+    if (!edit || index < 1) return;
+    QTextBlock block = edit->document()->findBlockByNumber(index - 1);
+    if (!block.isValid()) return;
+    // The program's own change, like writing `Text`: not a change by the user.
+    QSignalBlocker blockSignals(edit);
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.insertText(QString::fromStdString(value.toText()));
 }
 
 void TextControl::applyLook() {

@@ -9,9 +9,61 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QListWidget>
+#include <QPainter>
+#include <QPointer>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 
 namespace platform {
+
+namespace {
+
+// Rows of the list's own height, with a line under each row when the list has a line colour. It
+// wraps the delegate the view had, so that rows otherwise look as the style draws them.
+class RowDelegate : public QStyledItemDelegate {
+public:
+    RowDelegate(QAbstractItemDelegate* base, QObject* parent) : QStyledItemDelegate(parent), m_base(base) {}
+    int height = 0; // pixels; 0: as the style measures
+    QColor line;    // invalid: no line
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = m_base ? m_base->sizeHint(option, index) : QStyledItemDelegate::sizeHint(option, index);
+        if (height > 0) size.setHeight(height);
+        return size;
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        if (m_base)
+            m_base->paint(painter, option, index);
+        else
+            QStyledItemDelegate::paint(painter, option, index);
+        if (!line.isValid()) return;
+        painter->save();
+        painter->setPen(line);
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
+    }
+
+private:
+    QPointer<QAbstractItemDelegate> m_base;
+};
+
+// Installs (or updates) the row delegate of a list view; leaves the view alone while neither a
+// line height nor a line colour was ever given.
+void applyRowLook(QAbstractItemView* view, int heightPixels, const QColor& line) {
+    auto* delegate = dynamic_cast<RowDelegate*>(view->itemDelegate());
+    if (!delegate && heightPixels <= 0 && !line.isValid()) return;
+    if (!delegate) {
+        delegate = new RowDelegate(view->itemDelegate(), view);
+        view->setItemDelegate(delegate);
+    }
+    delegate->height = heightPixels;
+    delegate->line = line;
+    view->doItemsLayout();
+    view->viewport()->update();
+}
+
+} // namespace
 
 ListControlBase::ListControlBase(Window& window, const ControlDesc& desc)
     : Control(window, desc), m_from(desc.from), m_format(desc.format), m_drop(desc.drop) {}
@@ -206,6 +258,8 @@ void DropListControl::applyLook() {
     if (!combo) return;
     if (m_drop > 0) combo->setMaxVisibleItems(m_drop);
     if (m_desc.dropWidth > 0) combo->view()->setMinimumWidth(m_window.toPixelsX(m_desc.dropWidth));
+    applyRowLook(combo->view(), m_lineHeight > 0 ? m_window.toPixelsY(m_lineHeight) : 0,
+                 colorFromRuntime(m_lineColor));
 }
 
 QWidget* ListControl::makeWidget(QWidget* surface) {
@@ -227,6 +281,63 @@ void ListControl::showRows() {
     for (const Row& row : m_rows)
         list->addItem(new QListWidgetItem(iconOf(row.icon), QString::fromStdString(row.text)));
     list->setCurrentRow(keep < list->count() ? keep : -1);
+}
+
+void ListControl::applyLook() {
+    if (auto* list = qobject_cast<QListWidget*>(m_widget.data()))
+        applyRowLook(list, m_lineHeight > 0 ? m_window.toPixelsY(m_lineHeight) : 0,
+                     colorFromRuntime(m_lineColor));
+}
+
+PropValue ListControl::getProperty(PropId id) const {
+    if (id == PropId::Edit) return getIndexedProperty(id, 1);
+    return ListControlBase::getProperty(id);
+}
+
+void ListControl::setProperty(PropId id, const PropValue& value) {
+    if (id == PropId::Edit)
+        setIndexedProperty(id, 1, value);
+    else
+        ListControlBase::setProperty(id, value);
+}
+
+PropValue ListControl::getIndexedProperty(PropId id, int index) const {
+    if (id != PropId::Edit) return ListControlBase::getIndexedProperty(id, index);
+    auto it = m_editColumns.find(index);
+    return it == m_editColumns.end() ? 0 : it->second;
+}
+
+void ListControl::setIndexedProperty(PropId id, int index, const PropValue& value) {
+    if (id != PropId::Edit) {
+        ListControlBase::setIndexedProperty(id, index, value);
+        return;
+    }
+    if (index < 1) return;
+    const int entry = value.toInt32();
+    Control* editor = m_window.control(entry);
+    if (!editor || entry == number() || !editor->widget()) {
+        m_editColumns.erase(index);
+        return;
+    }
+    m_editColumns[index] = entry;
+    placeEditor(entry);
+}
+
+void ListControl::placeEditor(int entry) {
+    auto* list = qobject_cast<QListWidget*>(m_widget.data());
+    Control* editor = m_window.control(entry);
+    if (!list || !editor || !editor->widget() || !editor->widget()->parentWidget()) return;
+    // The list shows one column, so every column's cell spans the row.
+    QRect cell;
+    if (QListWidgetItem* item = list->item(list->currentRow())) cell = list->visualItemRect(item);
+    if (!cell.isValid()) cell = QRect(0, 0, list->viewport()->width(), list->fontMetrics().height() + 2);
+    cell.setLeft(0);
+    cell.setWidth(list->viewport()->width());
+    QWidget* parent = editor->widget()->parentWidget();
+    QPoint topLeft = parent->mapFromGlobal(list->viewport()->mapToGlobal(cell.topLeft()));
+    editor->setPixelRect(QRect(topLeft, cell.size()));
+    editor->setHidden(false);
+    editor->widget()->raise();
 }
 
 int ListControl::currentIndex() const {

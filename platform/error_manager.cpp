@@ -6,14 +6,11 @@ namespace platform {
 
 namespace {
 
-struct ErrorStatus {
-    int code = 0;
-    std::string message;
-};
+thread_local ErrorStatus* t_switched = nullptr;
 
 ErrorStatus& status() {
     static thread_local ErrorStatus record;
-    return record;
+    return t_switched ? *t_switched : record;
 }
 
 } // namespace
@@ -46,6 +43,12 @@ std::size_t ErrorManager::depth() const {
 ErrorManager& errorManager() {
     static ErrorManager manager;
     return manager;
+}
+
+ErrorStatus* useErrorStatus(ErrorStatus* record) {
+    ErrorStatus* before = t_switched;
+    t_switched = record;
+    return before;
 }
 
 void setError(int code, std::string_view message) {

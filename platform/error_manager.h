@@ -32,6 +32,15 @@ private:
 ErrorManager& errorManager();
 
 // Per-thread error status: each thread sees only what it set itself.
+struct ErrorStatus {
+    int code = 0;
+    std::string message;
+};
+// Procedures started on a runtime thread of their own run on the GUI thread (widgets live there),
+// so the record the calling thread uses can be switched: null goes back to the thread's own.
+// Returns the record in use before.
+ErrorStatus* useErrorStatus(ErrorStatus* record);
+
 void setError(int code, std::string_view message);
 // Sets `code` with `message`, ":" and the system's text for `errnoValue`.
 void setSystemError(int code, std::string_view message, int errnoValue);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/bound_variable.h"
+#include "platform/clipboard.h"
 #include "platform/control.h"
 #include "platform/control_factory.h"
 #include "platform/controls.h"
@@ -16,6 +17,7 @@
 #include "platform/runtime_ids.h"
 #include "platform/scripted_user.h"
 #include "platform/theme_manager.h"
+#include "platform/threads.h"
 #include "platform/window.h"
 #include "platform/window_description.h"
 #include "platform/window_manager.h"

@@ -5,6 +5,7 @@
 #include "platform/font_map.h"
 #include "platform/icon_map.h"
 #include "platform/scripted_user.h"
+#include "platform/threads.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,7 +23,9 @@ namespace platform {
 
 class WindowSurface : public QWidget {
 public:
-    explicit WindowSurface(Window& window) : QWidget(nullptr, Qt::Window), m_window(window) {}
+    WindowSurface(Window& window, QWidget* owner) : QWidget(owner, Qt::Window), m_window(window) {}
+    // An owner's surface takes its owned windows with it; their loops must not wait on.
+    ~WindowSurface() override { m_window.surfaceDestroyed(); }
     bool allowClose = false;
 
 protected:
@@ -46,6 +49,28 @@ protected:
 
 private:
     Window& m_window;
+};
+
+// Alert keys fire whichever control of the window has the focus: the filter sees every key press
+// of the application and takes those meant for a widget of its own window.
+class AlertKeyFilter : public QObject {
+public:
+    AlertKeyFilter(Window& window, QWidget* surface)
+        : QObject(surface), m_window(window), m_surface(surface) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+        if (static_cast<QWidget*>(watched)->window() != m_surface) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        return m_window.surfaceKeyPressed(key->key() | int(key->modifiers()));
+    }
+
+private:
+    Window& m_window;
+    QWidget* m_surface;
 };
 
 namespace {
@@ -100,7 +125,16 @@ bool Window::open(const WindowDesc& description) {
     m_field = 0;
     m_desc = description;
 
-    auto* surface = new WindowSurface(*this);
+    m_thread = currentThread();
+    // Windows of one thread are modal to each other; a started thread's first window is not, and
+    // sits over the window it was started from.
+    bool sameThreadOpen = std::any_of(openStack().begin(), openStack().end(),
+                                      [this](const Window* w) { return w->m_thread == m_thread; });
+    Window* owner = m_owner;
+    if (owner && std::find(openStack().begin(), openStack().end(), owner) == openStack().end())
+        owner = nullptr;
+    if (!owner && !sameThreadOpen && m_thread != kFirstThread) owner = launcherWindow(m_thread);
+    auto* surface = new WindowSurface(*this, owner ? owner->widget() : nullptr);
     m_surface = surface;
     QFont font = applyFontDesc(QApplication::font(), m_desc.font);
     surface->setFont(font);
@@ -118,7 +152,8 @@ bool Window::open(const WindowDesc& description) {
         surface->setPalette(palette);
     }
     // A window opened over another takes all input until it closes.
-    if (!openStack().empty()) surface->setWindowModality(Qt::ApplicationModal);
+    if (sameThreadOpen) surface->setWindowModality(Qt::ApplicationModal);
+    if (QCoreApplication::instance()) new AlertKeyFilter(*this, surface);
 
     for (const ControlDesc& desc : m_desc.controls)
         buildControl(desc, surface);
@@ -207,6 +242,7 @@ void Window::placeBelow(int number, int other) {
 }
 
 PropValue Window::property(int number, PropId id) const {
+    if (number == 0 && id == PropId::Thread) return m_thread;
     if (Control* c = control(number)) return c->getProperty(id);
     return PropValue();
 }
@@ -300,7 +336,8 @@ bool Window::nextEvent() {
         if (user.failWhenIdle()) {
             // Let signals already on their way land before calling the window idle.
             QCoreApplication::processEvents();
-            if (!m_queue.empty()) break;
+            // A window closed meanwhile (with its owner, say) is not idle: its loop is over.
+            if (!m_queue.empty() || !isOpen()) break;
             user.recordFailure("window \"" + m_desc.title + "\" waited with nothing scripted");
             enqueue(Event::CloseWindow, 0);
             break;
@@ -325,6 +362,13 @@ bool Window::nextEvent() {
 
 void Window::enqueue(int event, int control, int keyCode) {
     m_queue.push_back({event, control, keyCode});
+    if (m_loop) m_loop->quit();
+    if (event == Event::CloseWindow) closeStartedWindows(*this);
+}
+
+void Window::surfaceDestroyed() {
+    auto& stack = openStack();
+    stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
     if (m_loop) m_loop->quit();
 }
 

@@ -96,6 +96,13 @@ public:
     // A timer event every `hundredths` of a second; 0 stops it.
     void setTimer(int hundredths);
 
+    // The runtime thread the window was opened on (its `Thread` property; also readable as
+    // property(0, PropId::Thread)).
+    int thread() const { return m_thread; }
+    // The window this one is shown over and stays on top of; set before open. A started thread's
+    // first window is owned by its launcher's window unless told otherwise.
+    void setOwner(Window* owner) { m_owner = owner; }
+
     // Positions in pixels rather than dialog units for XPos/YPos/Width/Height.
     void setPixels(bool on) { m_pixels = on; }
     bool pixels() const { return m_pixels; }
@@ -140,6 +147,7 @@ public:
     void surfaceResized();
     void surfaceCloseRequested();
     bool surfaceKeyPressed(int keyCode);
+    void surfaceDestroyed();
 
 private:
     void buildControl(const ControlDesc& desc, QWidget* surface);
@@ -157,6 +165,8 @@ private:
     std::deque<Pending> m_queue;
     QEventLoop* m_loop = nullptr;
     QTimer* m_timer = nullptr;
+    Window* m_owner = nullptr;
+    int m_thread = 1;
     std::vector<int> m_alertKeys;
     std::function<void()> m_resizeHandler;
     QSize m_minimum;
