@@ -12,6 +12,7 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -59,8 +60,12 @@ int RunProgram(int argc, char** argv) {
     // running in this process, start-up fails: end at once with 0, showing nothing.
     if (QCoreApplication::instance()) return 0;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        // No window is shown, but whoever started us from a terminal deserves to know why.
+        std::fputs("scrivlet: no display to open windows on (DISPLAY and WAYLAND_DISPLAY are unset)\n",
+                   stderr);
         return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Scrivlet");
     // A person answers this program's dialogs, however long it waits.
