@@ -115,6 +115,21 @@ struct FieldInfo {
     std::string instruction;
 };
 
+// Every run carries its face name and link address, so their length multiplies with the number of
+// runs; capped, a document stays a fixed multiple of its input. A face longer than the engine's
+// 32-byte face field is no use anyway; 2048 bytes hold any address a browser would follow.
+constexpr std::size_t kMaxFaceBytes = 31;
+constexpr std::size_t kMaxLinkTarget = 2048;
+
+// Cuts UTF-8 text to at most max bytes without splitting a character.
+void truncateUtf8(std::string& s, std::size_t max) {
+    if (s.size() <= max) return;
+    std::size_t n = max;
+    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80)
+        --n;
+    s.resize(n);
+}
+
 inline bool isTextDest(Dest d) {
     return d == Dest::Text || d == Dest::ObjResult;
 }
@@ -217,9 +232,12 @@ std::string hyperlinkTarget(std::string_view instruction) {
         skipSpace();
         std::string arg;
         if (i < instruction.size() && instruction[i] == '"') {
+            // Inside quotes a backslash takes the next character as it is (\" and \\ in paths).
             ++i;
-            while (i < instruction.size() && instruction[i] != '"')
+            while (i < instruction.size() && instruction[i] != '"') {
+                if (instruction[i] == '\\' && i + 1 < instruction.size()) ++i;
                 arg.push_back(instruction[i++]);
+            }
             ++i;
         } else {
             while (i < instruction.size() && instruction[i] != ' ' && instruction[i] != '\t')
@@ -276,6 +294,7 @@ public:
         }
         m_finished = true;
         if (!m_status.fatal()) {
+            dropHighSurrogate();
             flushText();
             ensureInfo();
             m_sink.finish(buildPara(top().para));
@@ -370,6 +389,7 @@ private:
 
     void openGroup() {
         m_unicodeSkipLeft = 0;
+        dropHighSurrogate();
         if (top().starred) {
             // "{\*{" - an ignorable destination that starts with a group: skip it whole.
             skipGroup();
@@ -392,6 +412,9 @@ private:
 
     void closeGroup() {
         m_unicodeSkipLeft = 0;
+        // A surrogate half cannot pair with one from another group: the group may have been a
+        // destination of its own, and its format ends with it.
+        dropHighSurrogate();
         if (m_overflowDepth > 0) {
             --m_overflowDepth;
             return;
@@ -450,6 +473,9 @@ private:
 
     // ---- control words ----
     void controlWord(const Token& t) {
+        // A \u never stands in for another: writers that leave out \uc0 put the two halves of a
+        // surrogate pair side by side, and the second half must not be taken for the first's fallback.
+        if (m_unicodeSkipLeft > 0 && t.hasParam && t.text == "u") m_unicodeSkipLeft = 0;
         if (m_unicodeSkipLeft > 0) {
             --m_unicodeSkipLeft;
             if (t.text == "bin") m_skipBinary = true;
@@ -534,6 +560,7 @@ private:
         case Keyword::FldRslt:
             if (g.field >= 0 && g.field < std::int32_t(m_fields.size())) {
                 std::string target = hyperlinkTarget(m_fields[std::size_t(g.field)].instruction);
+                truncateUtf8(target, kMaxLinkTarget);
                 if (!target.empty()) {
                     m_links.push_back(std::move(target));
                     c.link = std::int32_t(m_links.size() - 1);
@@ -760,12 +787,13 @@ private:
         case Keyword::Fs:
             c.halfPoints = (has && p > 0) ? std::min(p, 3276) : 24;
             break;
+        // Index 0 means automatic whatever the table's first entry says, as word processors write it.
         case Keyword::Cf:
-            c.textColor = has ? p : -1;
+            c.textColor = has && p > 0 ? p : -1;
             break;
         case Keyword::Cb:
         case Keyword::Highlight:
-            c.backColor = has ? p : -1;
+            c.backColor = has && p > 0 ? p : -1;
             break;
         case Keyword::Lang:
             c.lang = std::uint16_t(std::clamp(p, 0, 0xFFFF));
@@ -1399,6 +1427,7 @@ private:
         const auto last = m_font.name.find_last_not_of(' ');
         m_font.name =
             first == std::string::npos ? std::string() : m_font.name.substr(first, last - first + 1);
+        truncateUtf8(m_font.name, kMaxFaceBytes);
         m_fonts[m_fontNumber] = std::move(m_font);
         m_font = FontEntry{};
     }
@@ -1462,7 +1491,8 @@ private:
     // An object is shown by its result picture; an object whose result is only text has been shown
     // as that text already, and one with data but no result keeps its data.
     void objectEnded() {
-        if (m_object.picture.kind == PictureKind::None && (m_object.data.empty() || m_objectResultText))
+        if (m_object.picture.kind == PictureKind::None &&
+            ((m_object.data.empty() && m_object.objectClass.empty()) || m_objectResultText))
             return;
         emitObject(std::move(m_object));
         m_object = EmbeddedObject{};

@@ -452,7 +452,7 @@ private:
             word(familyWord(f.pitchAndFamily));
             if (f.pitchAndFamily & 3) word("\\fprq", f.pitchAndFamily & 3);
             word("\\fcharset", f.charset);
-            writeText(f.face, *m_codePages[std::size_t(f.codePage)]);
+            writeFontName(f.face, *m_codePages[std::size_t(f.codePage)]);
             raw(";}");
         }
         raw("}\r\n");
@@ -663,7 +663,17 @@ private:
         word("\\*");
         word("\\fldinst");
         raw("{HYPERLINK \"");
-        writeText(target, codePageOfFont(std::size_t(std::max(m_state.font, 0))));
+        // Field codes escape '"' and '\\' inside a quoted argument with a backslash.
+        CodePageCache& cp = codePageOfFont(std::size_t(std::max(m_state.font, 0)));
+        std::string_view rest = target;
+        for (std::size_t at = rest.find_first_of("\"\\"); at != std::string_view::npos;
+             at = rest.find_first_of("\"\\")) {
+            writeText(rest.substr(0, at), cp);
+            raw("\\\\");
+            writeChar(char32_t(rest[at]), cp);
+            rest.remove_prefix(at + 1);
+        }
+        writeText(rest, cp);
         literal('"');
         raw("}}{");
         word("\\fldrslt");
@@ -834,6 +844,16 @@ private:
             }
             writeChar(decodeUtf8(p, end), cp);
         }
+    }
+
+    // A ';' ends a font table entry, so one inside the name goes out escaped.
+    void writeFontName(std::string_view name, CodePageCache& cp) {
+        for (std::size_t semi = name.find(';'); semi != std::string_view::npos; semi = name.find(';')) {
+            writeText(name.substr(0, semi), cp);
+            hexByte(';', kHexLower);
+            name.remove_prefix(semi + 1);
+        }
+        writeText(name, cp);
     }
 
     void writeChar(char32_t ch, CodePageCache& cp) {
