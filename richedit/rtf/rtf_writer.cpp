@@ -310,14 +310,18 @@ private:
         return int(m_codePages.size() - 1);
     }
 
+    // Hashed lookups: a hostile document may use a distinct font or colour in every run.
     int fontIndex(const std::string& face, std::uint8_t charset, std::uint8_t pitchAndFamily, bool add) {
-        for (std::size_t i = 0; i < m_fonts.size(); ++i) {
-            const FontEntry& f = m_fonts[i];
-            if (f.charset == charset && f.pitchAndFamily == pitchAndFamily && f.face == face) return int(i);
-        }
+        std::string key = face;
+        key += '\0';
+        key += char(charset);
+        key += char(pitchAndFamily);
+        if (auto it = m_fontIndex.find(key); it != m_fontIndex.end()) return it->second;
         if (!add) return 0;
         m_fonts.push_back(FontEntry{face, charset, pitchAndFamily, codePageIndex(charset)});
-        return int(m_fonts.size() - 1);
+        const int index = int(m_fonts.size() - 1);
+        m_fontIndex.emplace(std::move(key), index);
+        return index;
     }
 
     // Runs mostly repeat the previous run's font; remembering the last answer skips the search.
@@ -332,10 +336,10 @@ private:
 
     int colorIndex(ColorRef c, bool add = false) {
         c &= 0xFFFFFF;
-        for (std::size_t i = 0; i < m_colors.size(); ++i)
-            if (m_colors[i] == c) return int(i + 1);
+        if (auto it = m_colorIndex.find(c); it != m_colorIndex.end()) return it->second;
         if (!add) return 0;
         m_colors.push_back(c);
+        m_colorIndex.emplace(c, int(m_colors.size()));
         return int(m_colors.size());
     }
 
@@ -912,6 +916,8 @@ private:
     std::vector<std::unique_ptr<CodePageCache>> m_codePages;
     std::vector<FontEntry> m_fonts;
     std::vector<ColorRef> m_colors;
+    std::unordered_map<std::string, int> m_fontIndex;
+    std::unordered_map<ColorRef, int> m_colorIndex;
     int m_symbolFont = -1;
     bool m_writeDefaultFormat = false;
     int m_lastFont = -1;

@@ -93,4 +93,24 @@ TEST(RtfWriterHardening, ManyFontsAreDeterministic) {
     EXPECT_TRUE(back.paragraphs.front().runs == d.paragraphs.front().runs);
 }
 
+// A run per font and colour, tens of thousands of them: the tables must come out complete and in
+// order of first use (a linear table search made this quadratic).
+TEST(RtfWriterHardening, TablesOfAnySize) {
+    constexpr int kRuns = 20000;
+    Document d;
+    for (int i = 0; i < kRuns; ++i) {
+        CharFormat f = arial();
+        f.face = "F" + std::to_string(i);
+        f.autoTextColor = false;
+        f.textColor = ColorRef(i);
+        d.paragraphs.front().runs.push_back(run("x", f));
+    }
+    const std::string out = writeRtf(d);
+    EXPECT_NE(out.find("{\\f19999\\fswiss\\fcharset0 F19999;}"), std::string::npos);
+    const Document back = readRtf(out);
+    ASSERT_EQ(back.paragraphs.front().runs.size(), std::size_t(kRuns));
+    EXPECT_EQ(back.paragraphs.front().runs.back().format.face, "F19999");
+    EXPECT_EQ(back.paragraphs.front().runs.back().format.textColor, ColorRef(kRuns - 1));
+}
+
 } // namespace
