@@ -62,6 +62,9 @@ QStringList mimeTypesForReading(std::uint32_t format) {
     if (sameName(name, kCfRtf) || sameName(name, kCfRtfNoObjects))
         return {QString::fromLatin1(kMimeRtf), QString::fromLatin1(kMimeRichText)};
     if (sameName(name, kCfRichEdit)) return {QString::fromLatin1(kMimeRichEdit)};
+    if (sameName(name, kCfEmbeddedObject)) return {QString::fromLatin1(kMimeEmbeddedObject)};
+    // "Link Source" stays unreadable: an object here is a copy of a file's content, never a link
+    // to a document another program keeps open, so there is no source a paste could link to.
     return {};
 }
 

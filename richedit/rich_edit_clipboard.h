@@ -33,6 +33,8 @@ inline constexpr const char* kMimePlainText = "text/plain;charset=utf-8";
 inline constexpr const char* kMimePng = "image/png";
 // The engine's own format: RTF with its objects, marked as coming from this engine.
 inline constexpr const char* kMimeRichEdit = "application/x-scrivlet-richedit";
+// One embedded object (class, data and picture): an RTF document that holds just that object.
+inline constexpr const char* kMimeEmbeddedObject = "application/x-scrivlet-object";
 
 // Registers a named format (or finds it); 0 for an empty name. Thread-safe.
 std::uint32_t registerClipboardFormat(const std::string& name);

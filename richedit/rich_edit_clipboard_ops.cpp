@@ -70,6 +70,34 @@ void objectsToPictures(rtf::Document& model) {
     }
 }
 
+// The object a model holds when it is nothing but that one object, else null.
+const rtf::EmbeddedObject* soleObject(const rtf::Document& model) {
+    if (model.objects.size() != 1) return nullptr;
+    int objectRuns = 0;
+    for (const rtf::Paragraph& p : model.paragraphs) {
+        if (p.runs.empty()) continue;
+        if (&p != &model.paragraphs.front()) return nullptr; // a paragraph mark came along
+        for (const rtf::Run& r : p.runs) {
+            if (r.object < 0 && !r.text.empty()) return nullptr;
+            if (r.object >= 0) ++objectRuns;
+        }
+    }
+    return objectRuns == 1 ? &model.objects.front() : nullptr;
+}
+
+// The "Embedded Object" flavour: a document of one paragraph holding just the object, so the RTF
+// writer and reader carry its class, data and picture.
+QByteArray embeddedObjectData(const rtf::EmbeddedObject& object) {
+    rtf::Document model;
+    rtf::Run run;
+    run.text = "\xEF\xBF\xBC";
+    run.object = 0;
+    model.paragraphs.front().runs.push_back(std::move(run));
+    model.objects.push_back(object);
+    const std::string bytes = rtf::writeRtf(model);
+    return QByteArray(bytes.data(), qsizetype(bytes.size()));
+}
+
 } // namespace
 
 QMimeData* RichEditWindow::mimeDataForRange(int from, int to) const {
@@ -82,6 +110,8 @@ QMimeData* RichEditWindow::mimeDataForRange(int from, int to) const {
     mime->setData(QString::fromLatin1(kMimeRtf), rtfData);
     mime->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
     mime->setData(QString::fromLatin1(kMimePlainText), QByteArray(text.data(), qsizetype(text.size())));
+    if (const rtf::EmbeddedObject* object = soleObject(model))
+        mime->setData(QString::fromLatin1(kMimeEmbeddedObject), embeddedObjectData(*object));
     return mime;
 }
 
@@ -173,6 +203,11 @@ bool RichEditWindow::pasteFromMime(const QMimeData* mime, std::uint32_t format, 
         rtf::ReadStatus status;
         model = rtf::readRtf(std::string_view(data.constData(), std::size_t(data.size())), &status);
         if (status.fatal()) return false;
+        if (format == registerClipboardFormat(kCfEmbeddedObject)) {
+            // Only the object travels; it takes the formats of the place it is pasted into.
+            const rtf::EmbeddedObject* object = soleObject(model);
+            return object && insertObjectAtSelection(*object, undoKind);
+        }
         if (clipboardFormatName(format) == kCfRtfNoObjects) objectsToPictures(model);
     }
     insertAtSelection(model, undoKind);

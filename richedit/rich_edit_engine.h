@@ -91,10 +91,13 @@ struct Notification {
     std::uint32_t code = 0;          // EN_ value
     CharRange selection;             // EN_SELCHANGE: the new selection
     std::uint16_t selectionType = 0; // EN_SELCHANGE: SEL_ flags
+    std::uint32_t msg = 0;           // EN_LINK: the mouse message (WM_LBUTTONDOWN and the like)
+    CharRange link;                  // EN_LINK: the characters of the link under the mouse
 };
 
-// Receives the engine's notifications. EN_CHANGE needs ENM_CHANGE, EN_SELCHANGE ENM_SELCHANGE and
-// the scroll notifications ENM_SCROLL in the event mask; EN_MAXTEXT, EN_ALIGNLTR and EN_ALIGNRTL
+// Receives the engine's notifications. EN_CHANGE needs ENM_CHANGE, EN_SELCHANGE ENM_SELCHANGE,
+// the scroll notifications ENM_SCROLL and EN_LINK (a mouse button pressed, released or
+// double-clicked on link text) ENM_LINK in the event mask; EN_MAXTEXT, EN_ALIGNLTR and EN_ALIGNRTL
 // always arrive.
 class IRichEditListener {
 public:

@@ -285,12 +285,21 @@ void UrlHighlighter::highlightBlock(const QString& text) {
 }
 
 bool UrlHighlighter::isUrlAt(const QTextDocument* document, int position) {
+    int start = 0;
+    int end = 0;
+    return urlSpanAt(document, position, start, end);
+}
+
+bool UrlHighlighter::urlSpanAt(const QTextDocument* document, int position, int& start, int& end) {
     const QTextBlock b = document->findBlock(position);
     if (!b.isValid()) return false;
     const int offset = position - b.position();
     bool inside = false;
-    forEachUrl(b.text(), [&](int start, int length) {
-        if (offset >= start && offset < start + length) inside = true;
+    forEachUrl(b.text(), [&](int urlStart, int length) {
+        if (inside || offset < urlStart || offset >= urlStart + length) return;
+        inside = true;
+        start = b.position() + urlStart;
+        end = start + length;
     });
     return inside;
 }

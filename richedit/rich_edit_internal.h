@@ -50,6 +50,8 @@ public:
     explicit UrlHighlighter(QTextDocument* document);
     // Whether position (in the document) lies inside a detected address.
     static bool isUrlAt(const QTextDocument* document, int position);
+    // The address holding position as [start, end) document positions; false when none does.
+    static bool urlSpanAt(const QTextDocument* document, int position, int& start, int& end);
 
 protected:
     void highlightBlock(const QString& text) override;

@@ -21,7 +21,47 @@ int linesOf(const QTextBlock& b) {
 
 } // namespace
 
+void RichEditWindow::layoutHiddenWindow() const {
+    // The viewport takes its size from the window only when the window is first shown, but hosts
+    // ask for lines and positions of a window they have sized and not yet shown. So until then
+    // the document is laid out at the width the viewport will get, the vertical scroll bar taken
+    // off when the text will need one, as the widget itself decides once shown.
+    if (isVisible() || lineWrapMode() != QTextEdit::WidgetWidth) return;
+    const QMargins margins = viewportMargins();
+    const QRect area = contentsRect();
+    const int fullWidth = std::max(0, area.width() - margins.left() - margins.right());
+    const int height = std::max(0, area.height() - margins.top() - margins.bottom());
+    const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
+    QTextDocument* doc = document();
+    HiddenLayoutKey key{fullWidth, height, doc->revision(), int(policy), doc->textWidth()};
+    if (key == m_hiddenLayout) return;
+
+    const int barWidth = verticalScrollBar()->sizeHint().width();
+    const int narrowWidth = std::max(0, fullWidth - barWidth);
+    auto layOutAt = [&](int width) {
+        if (doc->textWidth() != width) doc->setTextWidth(width);
+    };
+    if (policy == Qt::ScrollBarAlwaysOn) {
+        layOutAt(narrowWidth);
+    } else {
+        layOutAt(fullWidth);
+        if (policy == Qt::ScrollBarAsNeeded && doc->size().height() > height) layOutAt(narrowWidth);
+    }
+    key.textWidth = doc->textWidth();
+    m_hiddenLayout = key;
+}
+
+void RichEditWindow::showEvent(QShowEvent* event) {
+    QTextEdit::showEvent(event);
+    // The viewport has its real size now; the widget relays out when that size changed, but not
+    // when it merely matches what the window had before it was hidden and resized.
+    m_hiddenLayout = HiddenLayoutKey{};
+    if (lineWrapMode() == QTextEdit::WidgetWidth && document()->textWidth() != viewport()->width())
+        document()->setTextWidth(viewport()->width());
+}
+
 void RichEditWindow::ensureLayoutUpTo(int cp) const {
+    layoutHiddenWindow();
     // Asking for a block's rectangle makes the document layout lay out everything up to it.
     const QTextBlock b = document()->findBlock(clampCp(cp));
     if (b.isValid()) document()->documentLayout()->blockBoundingRect(b);

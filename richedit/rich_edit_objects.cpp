@@ -180,20 +180,22 @@ bool RichEditOle::getObjectData(int index, rtf::EmbeddedObject& out) const {
     return true;
 }
 
-bool RichEditOle::insertObject(const rtf::EmbeddedObject& object) {
-    if (m_window.isReadOnly()) return false;
-    if (IRichEditOleCallback* callback = m_window.oleCallback();
-        callback && !callback->queryInsertObject(pictureClass(object)))
-        return false;
+bool RichEditWindow::insertObjectAtSelection(const rtf::EmbeddedObject& object, int undoKind) {
+    if (QTextEdit::isReadOnly()) return false;
+    if (m_oleCallback && !m_oleCallback->queryInsertObject(pictureClass(object))) return false;
     rtf::Document model;
     rtf::Run run;
     run.text = "\xEF\xBF\xBC"; // U+FFFC
-    run.format = m_window.insertionFormat();
+    run.format = insertionFormat();
     run.object = 0;
     model.paragraphs.front().runs.push_back(std::move(run));
-    model.paragraphs.front().format = fromQtBlockFormat(m_window.textCursor().block());
+    model.paragraphs.front().format = fromQtBlockFormat(textCursor().block());
     model.objects.push_back(object);
-    return m_window.insertAtSelection(model, UID_UNKNOWN);
+    return insertAtSelection(model, undoKind);
+}
+
+bool RichEditOle::insertObject(const rtf::EmbeddedObject& object) {
+    return m_window.insertObjectAtSelection(object, UID_UNKNOWN);
 }
 
 void RichEditOle::setHostNames(const std::string& application, const std::string& document) {

@@ -136,7 +136,8 @@ bool RichEditWindow::setOleCallback(IRichEditOleCallback* callback) {
 
 // ---- notifications --------------------------------------------------------------------------
 
-void RichEditWindow::notify(std::uint32_t code) {
+void RichEditWindow::deliver(const Notification& notification) {
+    const std::uint32_t code = notification.code;
     std::uint32_t needed = 0;
     switch (code) {
     case EN_CHANGE:
@@ -152,21 +153,28 @@ void RichEditWindow::notify(std::uint32_t code) {
     case EN_UPDATE:
         needed = ENM_UPDATE;
         break;
+    case EN_LINK:
+        needed = ENM_LINK;
+        break;
     default:
         break;
     }
     if (needed && !(m_eventMask & needed)) return;
     if (!m_listener) return;
+    if (std::find(m_delivering.begin(), m_delivering.end(), code) != m_delivering.end()) return;
+    m_delivering.push_back(code);
+    m_listener->onNotify(notification);
+    m_delivering.pop_back();
+}
+
+void RichEditWindow::notify(std::uint32_t code) {
     Notification n;
     n.code = code;
     if (code == EN_SELCHANGE) {
         n.selection = m_lastSel;
         n.selectionType = m_lastSelType;
     }
-    if (std::find(m_delivering.begin(), m_delivering.end(), code) != m_delivering.end()) return;
-    m_delivering.push_back(code);
-    m_listener->onNotify(n);
-    m_delivering.pop_back();
+    deliver(n);
 }
 
 void RichEditWindow::onContentsChanged() {

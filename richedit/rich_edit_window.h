@@ -1,6 +1,6 @@
 // The engine window: a QTextEdit that answers the rich-edit engine interface. One class, split by
 // concern over rich_edit_window.cpp (set-up, text, selection, find, undo, input, notifications) and
-// rich_edit_{stream,formats,lines,layout,clipboard_ops,objects}.cpp.
+// rich_edit_{stream,formats,lines,layout,links,clipboard_ops,objects}.cpp.
 #pragma once
 
 #include "richedit/rich_edit_engine.h"
@@ -114,6 +114,8 @@ public:
     IRichEditOleCallback* oleCallback() const { return m_oleCallback; }
     // Replaces the selection with a document (undoable, as one step of the given undo kind).
     bool insertAtSelection(const rtf::Document& document, int undoKind);
+    // Replaces the selection with one object; false when read-only or the host's callback refused.
+    bool insertObjectAtSelection(const rtf::EmbeddedObject& object, int undoKind);
     rtf::CharFormat insertionFormat() const;
 
 protected:
@@ -125,6 +127,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     friend class RichEditOle;
@@ -162,6 +169,7 @@ private:
     };
 
     void notify(std::uint32_t code);
+    void deliver(const Notification& notification);
     void onContentsChanged();
     void onSelectionMaybeChanged();
     void onUndoCommandAdded();
@@ -184,7 +192,16 @@ private:
 
     // Lines (rich_edit_lines.cpp).
     void ensureLayoutUpTo(int cp) const;
+    // Lays the document out at the width the viewport will have while the window is hidden.
+    void layoutHiddenWindow() const;
     int lineOfCp(int cp) const;
+
+    // Links under the mouse (rich_edit_links.cpp).
+    // The character whose glyph holds a viewport point, or -1 (between lines, past a line's end).
+    int characterAt(QPoint viewportPoint) const;
+    // The link (CFE_LINK text or a detected address) holding a character; false when none does.
+    bool linkAt(int cp, CharRange& link) const;
+    void notifyLink(std::uint32_t msg, QPoint viewportPoint);
 
     // Clipboard (rich_edit_clipboard_ops.cpp).
     QMimeData* mimeDataForRange(int from, int to) const;
@@ -222,6 +239,20 @@ private:
     std::vector<std::uint32_t> m_delivering;
     CharRange m_lastSel{-1, -1};
     std::uint16_t m_lastSelType = 0xFFFF;
+
+    // What the hidden window's layout width was last worked out from; recomputed when it changes.
+    struct HiddenLayoutKey {
+        int width = -1;
+        int height = -1;
+        int revision = -1;
+        int policy = -1;
+        qreal textWidth = -1;
+        bool operator==(const HiddenLayoutKey&) const = default;
+    };
+    mutable HiddenLayoutKey m_hiddenLayout;
+
+    bool m_cursorOnLink = false;
+    Qt::CursorShape m_cursorBeforeLink = Qt::IBeamCursor;
 };
 
 } // namespace richedit

@@ -275,6 +275,14 @@ inline constexpr std::uint32_t ENM_DROPFILES = 0x00100000;
 inline constexpr std::uint32_t ENM_PROTECTED = 0x00200000;
 inline constexpr std::uint32_t ENM_LINK = 0x04000000;
 
+// The mouse messages an EN_LINK notification names.
+inline constexpr std::uint32_t WM_LBUTTONDOWN = 0x0201;
+inline constexpr std::uint32_t WM_LBUTTONUP = 0x0202;
+inline constexpr std::uint32_t WM_LBUTTONDBLCLK = 0x0203;
+inline constexpr std::uint32_t WM_RBUTTONDOWN = 0x0204;
+inline constexpr std::uint32_t WM_RBUTTONUP = 0x0205;
+inline constexpr std::uint32_t WM_RBUTTONDBLCLK = 0x0206;
+
 // ---- options ------------------------------------------------------------------------------------
 
 inline constexpr std::uint32_t ECOOP_SET = 1;
