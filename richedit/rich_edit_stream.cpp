@@ -168,14 +168,13 @@ int RichEditWindow::streamOut(std::uint32_t format, EditStream& stream) {
         from = textCursor().selectionStart();
         to = textCursor().selectionEnd();
     }
-    const rtf::Document model = extractDocument(*document(), from, to);
     std::string out;
     if (kind == SF_TEXT) {
-        out = plainTextBytes(model, (format & SF_UNICODE) != 0);
+        out = plainTextOfRange(*document(), from, to, (format & SF_UNICODE) != 0);
     } else {
         rtf::WriteOptions options;
         options.objectsAsPictures = kind == SF_RTFNOOBJS;
-        out = rtf::writeRtf(model, options);
+        out = rtf::writeRtf(extractDocument(*document(), from, to), options);
     }
     std::size_t done = 0;
     while (done < out.size()) {

@@ -7,6 +7,8 @@
 
 #include <string>
 
+class QTextDocument;
+
 namespace richedit {
 
 // One paragraph per line; every paragraph takes paraFormat and its text charFormat.
@@ -18,5 +20,9 @@ void applyTextFormats(rtf::Document& model, const rtf::CharFormat& charFormat,
                       const rtf::ParaFormat& paraFormat);
 
 std::string plainTextBytes(const rtf::Document& model, bool utf16);
+
+// The same text as plainTextBytes(extractDocument(doc, from, to), utf16), read straight from the
+// document: plain-text output needs no formats, and skipping them halves the cost of a save as text.
+std::string plainTextOfRange(const QTextDocument& doc, int from, int to, bool utf16);
 
 } // namespace richedit
