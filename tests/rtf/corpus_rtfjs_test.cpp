@@ -1,5 +1,6 @@
 // The rtf.js cases of the shared corpus: the text we read, paragraph by paragraph, matches the text
 // of the HTML that project expects from the same file.
+#include "tests/rtf/reader_test_util.h"
 #include "tests/support/test_support.h"
 
 #include "richedit/rtf/rtf_codepage.h"
@@ -11,26 +12,6 @@
 #include <vector>
 
 namespace {
-
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v';
-}
-
-// Whitespace runs as one space, none at either end.
-std::string collapse(std::string_view s) {
-    std::string out;
-    bool space = false;
-    for (char c : s) {
-        if (isSpace(c)) {
-            space = true;
-            continue;
-        }
-        if (space && !out.empty()) out += ' ';
-        space = false;
-        out += c;
-    }
-    return out;
-}
 
 void appendEntity(std::string_view name, std::string& out) {
     if (name == "amp") return out.push_back('&');
@@ -66,7 +47,7 @@ std::vector<std::string> htmlParagraphs(const std::string& html) {
                     text.pop_back();
             }
             if (tag == "/div") {
-                paras.push_back(collapse(text));
+                paras.push_back(rtftest::collapseSpace(text));
                 text.clear();
             }
             i = close + 1;
@@ -123,7 +104,7 @@ TEST(RtfCorpusRtfJs, TextMatchesTheExpectedHtml) {
             std::string text;
             for (const rtf::Run& r : p.runs)
                 text += r.text;
-            ours.push_back(collapse(text));
+            ours.push_back(rtftest::collapseSpace(text));
         }
         EXPECT_EQ(nonEmpty(ours), nonEmpty(htmlParagraphs(html)));
     }

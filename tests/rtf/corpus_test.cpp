@@ -18,21 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string normaliseSpace(std::string_view s) {
-    std::string out;
-    bool space = false;
-    for (char c : s) {
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v') {
-            space = true;
-            continue;
-        }
-        if (space && !out.empty()) out += ' ';
-        space = false;
-        out += c;
-    }
-    return out;
-}
-
 // The text of a pandoc native tree: Str values (with \NNN decimal escapes), spaces and breaks as
 // spaces, and a space between blocks.
 std::string nativeText(const std::string& native) {
@@ -88,7 +73,7 @@ std::string nativeText(const std::string& native) {
                 break;
             }
     }
-    return normaliseSpace(out);
+    return rtftest::collapseSpace(out);
 }
 
 // testsupport::corpusDir(), or the folder this test executable was configured with (the support
@@ -150,7 +135,7 @@ TEST(RtfCorpus, PandocTextMatchesNative) {
         if (!fs::exists(native)) continue;
         SCOPED_TRACE(file.filename().string());
         const rtf::Document doc = rtf::readRtf(testsupport::readFile(file));
-        EXPECT_EQ(normaliseSpace(doc.plainText()), nativeText(testsupport::readFile(native)));
+        EXPECT_EQ(rtftest::collapseSpace(doc.plainText()), nativeText(testsupport::readFile(native)));
         ++compared;
     }
     EXPECT_GT(compared, 10);

@@ -10,6 +10,22 @@
 
 namespace rtftest {
 
+// Whitespace runs as one space, none at either end: how corpus texts are compared.
+inline std::string collapseSpace(std::string_view s) {
+    std::string out;
+    bool space = false;
+    for (char c : s) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v') {
+            space = true;
+            continue;
+        }
+        if (space && !out.empty()) out += ' ';
+        space = false;
+        out += c;
+    }
+    return out;
+}
+
 inline std::string hexColor(rtf::ColorRef c) {
     char buf[8];
     std::snprintf(buf, sizeof buf, "%02X%02X%02X", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
