@@ -83,28 +83,34 @@ protected:
     QWidget* makeWidget(QWidget* surface) override;
 };
 
-class ButtonControl : public Control {
+// Controls shown by a QAbstractButton: text and icon go to the button the same way.
+class AbstractButtonControl : public Control {
 public:
     using Control::Control;
 
 protected:
-    QWidget* makeWidget(QWidget* surface) override;
     void applyText() override;
     void applyIcon() override;
+};
+
+class ButtonControl : public AbstractButtonControl {
+public:
+    using AbstractButtonControl::AbstractButtonControl;
+
+protected:
+    QWidget* makeWidget(QWidget* surface) override;
     void applyLook() override;
 };
 
-class CheckControl : public Control {
+class CheckControl : public AbstractButtonControl {
 public:
-    using Control::Control;
+    using AbstractButtonControl::AbstractButtonControl;
     void display() override;
     void update() override;
     PropValue getProperty(PropId id) const override;
 
 protected:
     QWidget* makeWidget(QWidget* surface) override;
-    void applyText() override;
-    void applyIcon() override;
     bool checked() const;
 };
 
@@ -126,9 +132,9 @@ private:
     QButtonGroup* m_group = nullptr;
 };
 
-class RadioControl : public Control {
+class RadioControl : public AbstractButtonControl {
 public:
-    using Control::Control;
+    using AbstractButtonControl::AbstractButtonControl;
     std::string value() const;
     bool isChecked() const;
     void setChecked(bool on);
@@ -137,8 +143,6 @@ public:
 protected:
     QWidget* makeWidget(QWidget* surface) override;
     void afterCreate() override;
-    void applyText() override;
-    void applyIcon() override;
 };
 
 // Drop-down and plain lists share their rows: from a text ("a|b|#2|c") or an object, with an

@@ -45,12 +45,12 @@ QWidget* ButtonControl::makeWidget(QWidget* surface) {
     return button;
 }
 
-void ButtonControl::applyText() {
+void AbstractButtonControl::applyText() {
     if (auto* button = qobject_cast<QAbstractButton*>(m_widget.data()))
         button->setText(QString::fromStdString(m_text));
 }
 
-void ButtonControl::applyIcon() {
+void AbstractButtonControl::applyIcon() {
     setButtonIcon(qobject_cast<QAbstractButton*>(m_widget.data()), m_icon);
 }
 
@@ -78,15 +78,6 @@ QWidget* CheckControl::makeWidget(QWidget* surface) {
 bool CheckControl::checked() const {
     auto* button = qobject_cast<QAbstractButton*>(m_widget.data());
     return button && button->isChecked();
-}
-
-void CheckControl::applyText() {
-    if (auto* button = qobject_cast<QAbstractButton*>(m_widget.data()))
-        button->setText(QString::fromStdString(m_text));
-}
-
-void CheckControl::applyIcon() {
-    setButtonIcon(qobject_cast<QAbstractButton*>(m_widget.data()), m_icon);
 }
 
 void CheckControl::display() {
@@ -189,15 +180,6 @@ bool RadioControl::isChecked() const {
 
 void RadioControl::setChecked(bool on) {
     if (auto* button = qobject_cast<QAbstractButton*>(m_widget.data())) button->setChecked(on);
-}
-
-void RadioControl::applyText() {
-    if (auto* button = qobject_cast<QAbstractButton*>(m_widget.data()))
-        button->setText(QString::fromStdString(m_text));
-}
-
-void RadioControl::applyIcon() {
-    setButtonIcon(qobject_cast<QAbstractButton*>(m_widget.data()), m_icon);
 }
 
 PropValue RadioControl::getProperty(PropId id) const {
