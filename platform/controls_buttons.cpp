@@ -27,6 +27,21 @@ void setButtonIcon(QAbstractButton* button, const std::string& name) {
     if (!name.empty()) button->setIconSize(QSize(16, 16));
 }
 
+// A checkable button: a flat tool button for an icon-only control, otherwise a Plain
+// (check box or radio button).
+template <class Plain> QAbstractButton* makeCheckable(const ControlDesc& desc, QWidget* surface) {
+    QAbstractButton* button;
+    if (iconOnly(desc)) {
+        auto* tool = new QToolButton(surface);
+        tool->setAutoRaise(true);
+        button = tool;
+    } else {
+        button = new Plain(surface);
+    }
+    button->setCheckable(true);
+    return button;
+}
+
 } // namespace
 
 QWidget* ButtonControl::makeWidget(QWidget* surface) {
@@ -59,15 +74,7 @@ void ButtonControl::applyLook() {
 }
 
 QWidget* CheckControl::makeWidget(QWidget* surface) {
-    QAbstractButton* button;
-    if (iconOnly(m_desc)) {
-        auto* tool = new QToolButton(surface);
-        tool->setAutoRaise(true);
-        button = tool;
-    } else {
-        button = new QCheckBox(surface);
-    }
-    button->setCheckable(true);
+    QAbstractButton* button = makeCheckable<QCheckBox>(m_desc, surface);
     QObject::connect(button, &QAbstractButton::clicked, button, [this] {
         update();
         accepted();
@@ -149,15 +156,7 @@ std::string RadioControl::value() const {
 }
 
 QWidget* RadioControl::makeWidget(QWidget* surface) {
-    QAbstractButton* button;
-    if (iconOnly(m_desc)) {
-        auto* tool = new QToolButton(surface);
-        tool->setAutoRaise(true);
-        button = tool;
-    } else {
-        button = new QRadioButton(surface);
-    }
-    button->setCheckable(true);
+    QAbstractButton* button = makeCheckable<QRadioButton>(m_desc, surface);
     button->setAutoExclusive(false);
     QObject::connect(button, &QAbstractButton::clicked, button, [this] {
         if (auto* option = dynamic_cast<OptionControl*>(m_window.control(parent())))
