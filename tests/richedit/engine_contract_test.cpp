@@ -10,15 +10,6 @@
 namespace enginetest {
 namespace {
 
-rtf::EmbeddedObject tinyPicture() {
-    rtf::EmbeddedObject o;
-    o.isPicture = true;
-    o.picture.kind = rtf::PictureKind::Png;
-    o.picture.goalWidthTwips = 200;
-    o.picture.goalHeightTwips = 200;
-    return o;
-}
-
 TEST_F(EngineTest, LineQueriesAtTheEndsOfTheText) {
     struct Case {
         const char* name;
@@ -145,7 +136,7 @@ TEST_F(EngineTest, ObjectsCountAsOneCharacterEverywhere) {
     loadText("ab\rcd");
     w->setTargetDevice(nullptr, 1);
     w->setSel(1, 1);
-    ASSERT_TRUE(w->getOleInterface()->insertObject(tinyPicture()));
+    ASSERT_TRUE(w->getOleInterface()->insertObject(pictureObject(200)));
     // a <obj> b \r c d
     EXPECT_EQ(w->getTextLengthEx(GTL_NUMCHARS, 0), 6);
     EXPECT_EQ(w->exGetSel(), (CharRange{2, 2}));

@@ -63,6 +63,16 @@ inline std::string streamOutString(IRichEditEngine& e, std::uint32_t format) {
     return out;
 }
 
+// A PNG picture object with no bytes, drawn as a box of the given size.
+inline rtf::EmbeddedObject pictureObject(std::int32_t sizeTwips) {
+    rtf::EmbeddedObject o;
+    o.isPicture = true;
+    o.picture.kind = rtf::PictureKind::Png;
+    o.picture.goalWidthTwips = sizeTwips;
+    o.picture.goalHeightTwips = sizeTwips;
+    return o;
+}
+
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {

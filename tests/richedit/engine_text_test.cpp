@@ -6,15 +6,6 @@
 namespace enginetest {
 namespace {
 
-rtf::EmbeddedObject smallPicture() {
-    rtf::EmbeddedObject o;
-    o.isPicture = true;
-    o.picture.kind = rtf::PictureKind::Png;
-    o.picture.goalWidthTwips = 300;
-    o.picture.goalHeightTwips = 300;
-    return o;
-}
-
 TEST_F(EngineTest, LengthsCountBreaksAndObjectsAsOneCharacter) {
     loadText("ab\r\ncd");
     EXPECT_EQ(w->getTextLengthEx(GTL_PRECISE | GTL_NUMCHARS, 0), 5);
@@ -22,7 +13,7 @@ TEST_F(EngineTest, LengthsCountBreaksAndObjectsAsOneCharacter) {
     EXPECT_EQ(w->getTextLengthEx(GTL_NUMBYTES, 0), 5);
     EXPECT_EQ(w->getTextLengthEx(GTL_NUMCHARS | GTL_NUMBYTES, 0), E_INVALIDARG);
     w->setSel(1, 1);
-    ASSERT_TRUE(w->getOleInterface()->insertObject(smallPicture()));
+    ASSERT_TRUE(w->getOleInterface()->insertObject(pictureObject(300)));
     EXPECT_EQ(w->getTextLengthEx(GTL_NUMCHARS, 0), 6);
     EXPECT_EQ(w->getTextRange(0, 3), "a\xEF\xBF\xBC"
                                      "b");

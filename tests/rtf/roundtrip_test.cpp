@@ -141,15 +141,7 @@ TEST(RtfRoundTrip, ParagraphFormats) {
     expectRows({
         {"alignment, indents, spacing",
          [] {
-             ParaFormat p;
-             p.alignment = Alignment::Justify;
-             p.leftIndent = 720;
-             p.rightIndent = 360;
-             p.firstIndent = -180;
-             p.spaceBefore = 120;
-             p.spaceAfter = 240;
-             p.lineSpacing = 360;
-             p.lineSpacingMultiple = true;
+             const ParaFormat p = indentedAndSpaced();
              return doc({para({run("c")}, aligned(Alignment::Center)),
                          para({run("r")}, aligned(Alignment::Right)), para({run("j")}, p), para({run("l")})});
          }},

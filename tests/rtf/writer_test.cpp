@@ -243,15 +243,7 @@ TEST(RtfWriter, CodePages) {
 }
 
 TEST(RtfWriter, ParagraphFormats) {
-    ParaFormat full;
-    full.alignment = Alignment::Justify;
-    full.leftIndent = 720;
-    full.rightIndent = 360;
-    full.firstIndent = -180;
-    full.spaceBefore = 120;
-    full.spaceAfter = 240;
-    full.lineSpacing = 360;
-    full.lineSpacingMultiple = true;
+    const ParaFormat full = indentedAndSpaced();
     ParaFormat tabs;
     tabs.tabs = {
         {720, TabAlignment::Left, TabLeader::None},     {1440, TabAlignment::Center, TabLeader::Dots},

@@ -82,6 +82,20 @@ inline rtf::ParaFormat numbered(rtf::Numbering kind, rtf::NumberingStyle style =
     return p;
 }
 
+// Justified, with every indent and spacing set (exact lines are checked in the writer tests).
+inline rtf::ParaFormat indentedAndSpaced() {
+    rtf::ParaFormat p;
+    p.alignment = rtf::Alignment::Justify;
+    p.leftIndent = 720;
+    p.rightIndent = 360;
+    p.firstIndent = -180;
+    p.spaceBefore = 120;
+    p.spaceAfter = 240;
+    p.lineSpacing = 360;
+    p.lineSpacingMultiple = true;
+    return p;
+}
+
 inline rtf::ParaFormat aligned(rtf::Alignment a) {
     rtf::ParaFormat p;
     p.alignment = a;
