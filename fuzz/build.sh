@@ -10,7 +10,7 @@ CXX=${CXX:-clang++}
     -I"$root" \
     "$here/rtf_reader_fuzzer.cpp" \
     "$root"/richedit/rtf/rtf_tokenizer.cpp \
-    "$root"/richedit/rtf/rtf_reader.cpp \
+    "$root"/richedit/rtf/rtf_reader*.cpp \
     "$root"/richedit/rtf/rtf_keywords.cpp \
     "$root"/richedit/rtf/rtf_builder.cpp \
     "$root"/richedit/rtf/rtf_codepage.cpp \

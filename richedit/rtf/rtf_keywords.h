@@ -54,7 +54,6 @@ enum class Keyword : std::uint8_t {
     LevelStartAt,
     LevelText,
     Li,
-    Line,
     List,
     ListId,
     ListLevel,
@@ -116,7 +115,6 @@ enum class Keyword : std::uint8_t {
     Strike,
     Sub,
     Super,
-    Tab,
     Tb,
     TlDot,
     TlEq,
@@ -143,10 +141,24 @@ enum class Keyword : std::uint8_t {
     Up,
     Upr,
     Hidden,
+    Count, // not a word: the number of words above
+};
+
+inline constexpr std::size_t kKeywordCount = std::size_t(Keyword::Count);
+
+// What a control word is, as RTF classifies them: how its parameter is read and whether it opens a
+// destination.
+enum class KeywordKind : std::uint8_t {
+    Flag,        // no parameter, or one that does not matter (\qc, \pard)
+    Toggle,      // on, or off with a parameter of 0 (\b, \b0)
+    Value,       // the parameter is the value (\fs24, \li720)
+    Destination, // starts a group whose text goes somewhere else (\fonttbl, \pict)
+    Symbol,      // stands for a character or a break (\emdash, \tab, \par)
 };
 
 struct KeywordInfo {
     Keyword keyword = Keyword::Unknown;
+    KeywordKind kind = KeywordKind::Flag;
     char32_t character = 0; // for Keyword::Char: the character the word stands for
 };
 

@@ -1,0 +1,310 @@
+// The RTF reader's insides, shared by its parts and by nothing else. One class reads; its member
+// functions live with their job:
+//   rtf_reader.cpp              the token loop, the group stack, error reporting, control-word dispatch
+//   rtf_reader_text.cpp         text, characters and breaks routed to the current destination
+//   rtf_reader_header.cpp       document-wide words and the header tables (fonts, colours)
+//   rtf_reader_properties.cpp   character and paragraph properties, and the formats built from them
+//   rtf_reader_destinations.cpp fields, pictures, objects and \upr
+//   rtf_reader_lists.cpp        list tables, list overrides and legacy \pn numbering
+#pragma once
+
+#include "richedit/rtf/rtf_codepage.h"
+#include "richedit/rtf/rtf_document.h"
+#include "richedit/rtf/rtf_keywords.h"
+#include "richedit/rtf/rtf_reader.h"
+#include "richedit/rtf/rtf_sink.h"
+#include "richedit/rtf/rtf_tokenizer.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace rtf {
+
+namespace reader {
+
+// Where the text of a group goes.
+enum class Dest : std::uint8_t {
+    Text,      // the document
+    ObjResult, // the document, inside an object's \result
+    FontTable,
+    ColorTable,
+    FieldInst,
+    Picture,
+    Object,
+    ObjClass,
+    ObjData,
+    ListTable,
+    List,
+    ListLevel,
+    LevelText,
+    ListOverrideTable,
+    ListOverride,
+    Pn,
+    PnTextBefore,
+    PnTextAfter,
+    Upr,
+    Ignore, // read for structure, text dropped
+};
+
+inline bool isTextDest(Dest d) {
+    return d == Dest::Text || d == Dest::ObjResult;
+}
+
+struct CharState {
+    std::int32_t font = -1; // -1: the default font (\deff)
+    std::int32_t halfPoints = 24;
+    std::int32_t offsetHalfPoints = 0;
+    std::int32_t textColor = -1; // colour table index, -1 automatic
+    std::int32_t backColor = -1;
+    std::int32_t link = -1; // index into the reader's link targets
+    std::uint16_t lang = 0;
+    bool bold = false;
+    bool italic = false;
+    bool strike = false;
+    bool hidden = false;
+    bool caps = false;
+    bool smallCaps = false;
+    bool protect = false;
+    Underline underline = Underline::None;
+    VerticalPosition vertical = VerticalPosition::Baseline;
+    bool operator==(const CharState&) const = default;
+};
+
+struct ParaState {
+    Alignment alignment = Alignment::Left;
+    bool lineSpacingMultiple = false;
+    bool rightToLeft = false;
+    TabAlignment nextTabAlignment = TabAlignment::Left;
+    TabLeader nextTabLeader = TabLeader::None;
+    Numbering numbering = Numbering::None;
+    NumberingStyle numberingStyle = NumberingStyle::Period;
+    std::uint8_t tabCount = 0;
+    std::int32_t leftIndent = 0;
+    std::int32_t rightIndent = 0;
+    std::int32_t firstIndent = 0;
+    std::int32_t spaceBefore = 0;
+    std::int32_t spaceAfter = 0;
+    std::int32_t lineSpacing = 0;
+    std::int32_t numberingStart = 1;
+    std::int32_t numberingTab = 0;
+    std::uint32_t bulletChar = 0x2022;
+    std::int32_t listOverride = 0; // \ls
+    std::int32_t listLevel = 0;    // \ilvl
+    std::array<TabStop, kMaxTabStops> tabs{};
+};
+
+struct Group {
+    CharState chars;
+    ParaState para;
+    Dest dest = Dest::Text;
+    std::uint8_t unicodeSkip = 1; // \uc
+    bool starred = false;         // \* seen, waiting for the destination word
+    std::int32_t field = -1;      // index into fields
+    std::int32_t pnTarget = -1;   // the group whose paragraph a \pn group describes
+    Dest uprDest = Dest::Text;    // inside \upr: where the \ud text goes
+};
+
+struct FontEntry {
+    std::string name;
+    std::uint8_t charset = 0;
+    std::uint8_t pitchAndFamily = 0;
+    std::uint32_t codePage = 0; // \cpg, 0 = from the charset
+};
+
+struct ColorEntry {
+    bool automatic = true;
+    ColorRef color = 0;
+};
+
+struct ListLevelInfo {
+    Numbering numbering = Numbering::Arabic;
+    NumberingStyle style = NumberingStyle::Period;
+    std::int32_t start = 1;
+    std::uint32_t bulletChar = 0x2022;
+};
+
+struct FieldInfo {
+    std::string instruction;
+};
+
+// A control word as the handlers see it.
+struct Word {
+    Keyword keyword = Keyword::Unknown;
+    KeywordKind kind = KeywordKind::Flag;
+    bool hasParam = false;
+    std::int32_t param = 0;
+    char32_t character = 0;
+    std::string_view name;
+    // A toggle without a parameter, or with one other than 0, switches on.
+    bool on() const { return !hasParam || param != 0; }
+};
+
+// Every run carries its face name and link address, so their length multiplies with the number of
+// runs; capped, a document stays a fixed multiple of its input. A face longer than the engine's
+// 32-byte face field is no use anyway; 2048 bytes hold any address a browser would follow.
+constexpr std::size_t kMaxFaceBytes = 31;
+constexpr std::size_t kMaxLinkTarget = 2048;
+
+// Cuts UTF-8 text to at most max bytes without splitting a character.
+void truncateUtf8(std::string& s, std::size_t max);
+// Decodes UTF-8 to code points.
+std::u32string toU32(std::string_view utf8);
+
+} // namespace reader
+
+class ReaderImpl {
+public:
+    explicit ReaderImpl(RtfSink& sink);
+
+    bool feed(std::string_view chunk);
+    bool finish();
+    const ReadStatus& status() const { return m_status; }
+
+    // A handler for the control words of one job; chosen per word from a table (rtf_reader.cpp).
+    using Handler = void (ReaderImpl::*)(const reader::Word&);
+
+private:
+    using Dest = reader::Dest;
+    using Group = reader::Group;
+    using Word = reader::Word;
+
+    // ---- rtf_reader.cpp: token loop, groups, errors, dispatch ----
+    void report(ReadError error, std::string message);
+    std::string at() const;
+    Group& top() { return m_stack.back(); }
+    void run();
+    bool checkSignature(const Token& t);
+    void skipToken(const Token& t);
+    void skipGroup();
+    void openGroup();
+    void closeGroup();
+    void destinationEnded(Dest closed, Dest parent, std::int32_t field, std::int32_t pnTarget);
+    void controlWord(const Token& t);
+    void controlSymbol(char symbol);
+    void ignoreWord(const Word&) {}
+    void skipDestinationWord(const Word&) { skipGroup(); }
+    static constexpr std::array<Handler, kKeywordCount> makeHandlers();
+    static const std::array<Handler, kKeywordCount> kHandlers;
+
+    // ---- rtf_reader_text.cpp: text to the current destination ----
+    void textBytes(std::string_view bytes);
+    void literalBytes(std::string_view bytes);
+    void documentBytes(std::string_view bytes);
+    void hexByte(std::uint8_t byte);
+    void binary(std::string_view data);
+    void unicodeWord(const Word& w);
+    void unicodeChar(std::int32_t value);
+    void characterWord(const Word& w);
+    void breakWord(const Word& w);
+    void appendChar(char32_t ch);
+    void dropHighSurrogate();
+    void prepareText();
+    void flushText();
+    void paragraphEnd();
+    void ensureInfo();
+
+    // ---- rtf_reader_header.cpp: document words, font and colour tables ----
+    void documentWord(const Word& w);
+    void fontTableWord(const Word& w);
+    void colorTableWord(const Word& w);
+    void fontNameBytes(std::string_view bytes);
+    void commitFont();
+    void commitColor();
+    const reader::FontEntry* findFont(std::int32_t number) const;
+    std::uint32_t fontEntryCodePage(const reader::FontEntry& f) const;
+    std::uint32_t fontCodePage(std::int32_t number) const;
+
+    // ---- rtf_reader_properties.cpp: character and paragraph properties ----
+    void charWord(const Word& w);
+    void paraWord(const Word& w);
+    CharFormat buildFormat(const reader::CharState& cs) const;
+    ParaFormat buildPara(const reader::ParaState& p) const;
+
+    // ---- rtf_reader_destinations.cpp: fields, pictures, objects, \upr ----
+    void fieldWord(const Word& w);
+    void pictureWord(const Word& w);
+    void objectWord(const Word& w);
+    void uprWord(const Word& w);
+    void hexData(std::string_view bytes, std::vector<std::uint8_t>& out);
+    void pictureEnded(Dest parent);
+    void objectEnded();
+    void emitObject(EmbeddedObject&& object);
+
+    // ---- rtf_reader_lists.cpp: list tables, overrides, \pn ----
+    void listWord(const Word& w);
+    void pnWord(const Word& w);
+    reader::ParaState& pnPara();
+    void pnEnded(reader::ParaState& para);
+    void levelTextEnded();
+
+    RtfSink& m_sink;
+    Tokenizer m_tokenizer;
+    ReadStatus m_status;
+    bool m_started = false;
+    int m_signatureStep = 0;
+    bool m_finished = false;
+    bool m_rootClosed = false;
+
+    std::vector<Group> m_stack;
+    std::size_t m_overflowDepth = 0;
+    std::size_t m_skipDepth = 0;
+    std::uint32_t m_unicodeSkipLeft = 0;
+    bool m_skipBinary = false;
+    char32_t m_highSurrogate = 0;
+
+    // document
+    std::uint32_t m_codePage = 1252;
+    std::int32_t m_defaultFont = 0;
+    std::uint16_t m_defaultLanguage = 1033;
+    std::int32_t m_defaultTab = 720;
+    bool m_infoSent = false;
+
+    // fonts and colours
+    std::unordered_map<std::int32_t, reader::FontEntry> m_fonts;
+    reader::FontEntry m_font;
+    std::int32_t m_fontNumber = 0;
+    bool m_fontPending = false;
+    std::size_t m_fontGroupDepth = 0;
+    ByteDecoder m_fontDecoder;
+    std::vector<reader::ColorEntry> m_colors;
+    ColorRef m_colorPending = 0;
+    bool m_colorGiven = false;
+
+    // text output
+    ByteDecoder m_decoder;
+    std::string m_pendingText;
+    reader::CharState m_textState;
+    bool m_textStateValid = false;
+    CharFormat m_textFormat;
+    std::size_t m_pendingCells = 0;
+
+    // fields
+    std::vector<reader::FieldInfo> m_fields;
+    ByteDecoder m_fieldDecoder;
+    std::vector<std::string> m_links;
+
+    // pictures and objects
+    Picture m_picture;
+    EmbeddedObject m_object;
+    bool m_objectResultText = false;
+    int m_hexHalf = -1;
+
+    // lists
+    std::unordered_map<std::int32_t, std::vector<reader::ListLevelInfo>> m_lists;
+    std::unordered_map<std::int32_t, std::int32_t> m_overrides;
+    std::vector<reader::ListLevelInfo> m_listLevels;
+    reader::ListLevelInfo m_level;
+    std::u32string m_levelText;
+    std::int32_t m_listId = 0;
+    std::int32_t m_overrideLs = 0;
+    std::int32_t m_overrideListId = 0;
+    std::string m_pnBefore;
+    std::string m_pnAfter;
+    reader::ParaState m_scratchPara;
+};
+
+} // namespace rtf
