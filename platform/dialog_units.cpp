@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 
@@ -29,7 +31,8 @@ int mulDiv(int a, int b, int c) {
     std::int64_t half = std::llabs(c) / 2;
     std::int64_t q = (product >= 0) == (c > 0) ? (std::llabs(product) + half) / std::llabs(c)
                                                : -((std::llabs(product) + half) / std::llabs(c));
-    return int(q);
+    // Beyond the int range the result saturates rather than wrapping round to a far-off value.
+    return int(std::clamp<std::int64_t>(q, INT_MIN, INT_MAX));
 }
 
 int dluToPixelsX(int dlu, DialogBaseUnits units) { return mulDiv(dlu, units.x, 4); }

@@ -23,7 +23,7 @@ int dluToPixelsY(int dlu, DialogBaseUnits units);
 int pixelsToDluX(int pixels, DialogBaseUnits units);
 int pixelsToDluY(int pixels, DialogBaseUnits units);
 
-// MulDiv: a * b / c rounded to nearest in 64 bits; -1 when c is 0.
+// MulDiv: a * b / c rounded to nearest in 64 bits, saturated to the int range; -1 when c is 0.
 int mulDiv(int a, int b, int c);
 
 } // namespace platform

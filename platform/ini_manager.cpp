@@ -4,11 +4,13 @@
 #include "platform/fixed_text.h"
 #include "platform/private_profile.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <pwd.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace platform {
 
@@ -20,6 +22,29 @@ constexpr std::string_view kUnknownEntry = "---Unknown---";
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
+// The first entry of each name, found without regard to ASCII letter case, as a single read of the
+// file would find it.
+class EntryIndex {
+public:
+    explicit EntryIndex(const Entries& entries) {
+        m_first.reserve(entries.size());
+        for (const auto& [name, value] : entries)
+            m_first.try_emplace(lower(name), &value);
+    }
+    const std::string* find(std::string_view key) const {
+        auto it = m_first.find(lower(key));
+        return it == m_first.end() ? nullptr : it->second;
+    }
+
+private:
+    static std::string lower(std::string_view name) {
+        std::string key(name);
+        for (char& c : key)
+            c = lowerAscii(c);
+        return key;
+    }
+    std::unordered_map<std::string, const std::string*> m_first;
+};
 
 // The first entry named `key`, as a single read of the file would find it.
 const std::string* lookup(const Entries& entries, std::string_view key) {
@@ -89,12 +114,14 @@ void IniManager::init(std::string_view fileName, StorageKind kind, std::string_v
     m_sectors.clear();
     if (m_path.empty()) return;
     Entries entries = readPrivateProfileSection(kBookkeepingSection, m_path);
+    // Looked up once per entry: through an index, so that a large section costs its size once.
+    const EntryIndex index(entries);
     long long count = 0;
-    if (const std::string* value = lookup(entries, kSectorsKey))
-        count = parseLeadingNumber(*value).value_or(0);
+    if (const std::string* value = index.find(kSectorsKey)) count = parseLeadingNumber(*value).value_or(0);
     count = std::min<long long>(count, kSectorCountMax);
+    m_sectors.reserve(std::size_t(std::max<long long>(count, 0)));
     for (long long i = 1; i <= count; ++i) {
-        const std::string* value = lookup(entries, std::string(kSectorsKey) + "_" + std::to_string(i));
+        const std::string* value = index.find(std::string(kSectorsKey) + "_" + std::to_string(i));
         m_sectors.push_back(splitSector(value ? std::string_view(*value) : kUnknownEntry));
     }
 }

@@ -1,5 +1,8 @@
 // The settings store: remembers window placements in the settings file and carries the file's
 // bookkeeping list from start-up to shut-down. One process-wide object; every operation is locked.
+// A file the user made read-only, one larger than kProfileRewriteMax, or something that is not a
+// file at all is never rewritten (private_profile.h); the window keeps a restored placement on a
+// screen (Window). Start-up and shut-down cost in proportion to the file's size.
 #pragma once
 
 #include "platform/private_profile.h"

@@ -7,12 +7,12 @@
 #include <climits>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
+#include <list>
 #include <mutex>
 #include <random>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace platform {
 
@@ -29,7 +29,6 @@ std::string_view trim(std::string_view text) {
         text.remove_suffix(1);
     return text;
 }
-
 
 bool hasLineBreak(std::string_view text) {
     return text.find_first_of("\r\n") != std::string_view::npos;
@@ -107,25 +106,67 @@ ProfileText splitLines(const std::string& bytes) {
 
 enum class ReadResult { Ok, Missing, Failed };
 
-ReadResult readBytes(const std::string& file, std::string& bytes) {
-    std::error_code ec;
-    auto status = std::filesystem::status(file, ec);
-    if (ec || !std::filesystem::exists(status))
-        return ec && ec != std::errc::no_such_file_or_directory ? ReadResult::Failed : ReadResult::Missing;
-    if (!std::filesystem::is_regular_file(status)) return ReadResult::Failed;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return ReadResult::Failed;
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) return ReadResult::Failed;
-    bytes = out.str();
+// What a read learnt of the file besides its bytes.
+struct FileFacts {
+    bool exists = false;
+    bool writable = false; // the user may write it: a read-only file is left as it is
+};
+
+// Opened without blocking and checked on the open descriptor, so that a FIFO or a device put in
+// the file's place can neither hang the program nor feed it without end: those read as failed.
+ReadResult readBytes(const std::string& file, std::string& bytes, FileFacts* facts = nullptr) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return ReadResult::Failed;
+    }
+    if (facts) {
+        facts->exists = true;
+        // The superuser passes every access check, so a file with no write bit at all counts as
+        // read-only too.
+        facts->writable = (st.st_mode & 0222) != 0 && ::access(file.c_str(), W_OK) == 0;
+    }
+    bytes.clear();
+    if (st.st_size > 0) bytes.reserve(std::size_t(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return ReadResult::Failed;
+        }
+        if (n == 0) break;
+        bytes.append(buffer, std::size_t(n));
+    }
+    ::close(fd);
     return ReadResult::Ok;
 }
 
-ProfileText loadForReading(const std::string& file) {
+// Reading needs no copy of the lines: `take(name, value)` sees each entry of the first section named
+// `section`, in file order, until it answers false. Lines split as splitLines splits them.
+template <class Take> void visitSection(const std::string& file, std::string_view section, Take take) {
     std::string bytes;
-    if (readBytes(file, bytes) != ReadResult::Ok) return {};
-    return splitLines(bytes);
+    if (readBytes(file, bytes) != ReadResult::Ok) return;
+    const std::string_view all(bytes);
+    bool inSection = false;
+    bool first = true;
+    for (std::size_t pos = 0; pos < all.size();) {
+        std::size_t nl = all.find('\n', pos);
+        std::size_t end = nl == std::string_view::npos ? all.size() : nl;
+        if (nl != std::string_view::npos && end > pos && all[end - 1] == '\r') --end;
+        ParsedLine p = parseLine(all.substr(pos, end - pos), first);
+        first = false;
+        pos = nl == std::string_view::npos ? all.size() : nl + 1;
+        if (p.kind == LineKind::Section) {
+            if (inSection) return; // the section ended
+            inSection = equalNoCase(p.name, section);
+        } else if (inSection && p.kind == LineKind::Entry && !take(p.name, p.value)) {
+            return;
+        }
+    }
 }
 
 // Index of the first header line of `section`, or lines.size().
@@ -240,15 +281,13 @@ std::optional<std::string> readPrivateProfileValue(std::string_view section, std
     section = trim(section);
     key = trim(key);
     if (section.empty() || key.empty() || file.empty()) return std::nullopt;
-    ProfileText profile = loadForReading(file);
-    std::size_t header = findSection(profile, section);
-    if (header >= profile.lines.size()) return std::nullopt;
-    std::size_t end = sectionEnd(profile, header);
-    for (std::size_t i = header + 1; i < end; ++i) {
-        ParsedLine p = parseLine(profile.lines[i].text, false);
-        if (p.kind == LineKind::Entry && equalNoCase(p.name, key)) return valueAsRead(p.value);
-    }
-    return std::nullopt;
+    std::optional<std::string> found;
+    visitSection(file, section, [&](std::string_view name, std::string_view value) {
+        if (!equalNoCase(name, key)) return true;
+        found = valueAsRead(value);
+        return false;
+    });
+    return found;
 }
 
 std::vector<std::pair<std::string, std::string>> readPrivateProfileSection(std::string_view section,
@@ -256,15 +295,10 @@ std::vector<std::pair<std::string, std::string>> readPrivateProfileSection(std::
     std::vector<std::pair<std::string, std::string>> entries;
     section = trim(section);
     if (section.empty() || file.empty()) return entries;
-    ProfileText profile = loadForReading(file);
-    std::size_t header = findSection(profile, section);
-    if (header >= profile.lines.size()) return entries;
-    std::size_t end = sectionEnd(profile, header);
-    for (std::size_t i = header + 1; i < end; ++i) {
-        ParsedLine p = parseLine(profile.lines[i].text, false);
-        if (p.kind == LineKind::Entry && !p.name.empty())
-            entries.emplace_back(std::string(p.name), valueAsRead(p.value));
-    }
+    visitSection(file, section, [&](std::string_view name, std::string_view value) {
+        if (!name.empty()) entries.emplace_back(std::string(name), valueAsRead(value));
+        return true;
+    });
     return entries;
 }
 
@@ -292,56 +326,129 @@ bool validNames(std::string_view section, std::string_view key) {
            key.front() != '[' && key.front() != ';';
 }
 
-// Applies one write to the lines; true when they changed.
-bool applyWrite(ProfileText& profile, std::string_view section, std::string_view key,
-                std::optional<std::string_view> value) {
-    auto newLine = [&](std::string text) { return Line{std::move(text), profile.eol}; };
-    auto terminateLine = [&](std::size_t index) {
-        if (index < profile.lines.size() && profile.lines[index].eol.empty())
-            profile.lines[index].eol = profile.eol;
-    };
+bool isBlankLine(const Line& line) {
+    return trim(line.text).empty();
+}
 
-    std::size_t header = findSection(profile, section);
-    if (header >= profile.lines.size()) {
-        if (!value) return false; // nothing to delete
-        if (!profile.lines.empty()) terminateLine(profile.lines.size() - 1);
-        profile.lines.push_back(newLine("[" + std::string(section) + "]"));
-        profile.lines.push_back(newLine(std::string(key) + "=" + std::string(*value)));
+std::string lowerKey(std::string_view name) {
+    std::string key(name);
+    for (char& c : key)
+        c = lowerAscii(c);
+    return key;
+}
+
+// Applies writes to one section with the result of single writes applied in order, at a cost that
+// does not grow with the number of writes: keys are found through an index, and lines are inserted
+// and removed in a list. (A settings file can hold thousands of bookkeeping entries, all written at
+// shut-down.) The section's lines move into the editor and go back with finish().
+class SectionEditor {
+public:
+    SectionEditor(ProfileText& profile, std::string_view section) : m_profile(profile), m_section(section) {
+        m_header = findSection(profile, section);
+        if (m_header >= profile.lines.size()) return;
+        m_end = sectionEnd(profile, m_header);
+        for (std::size_t i = m_header + 1; i < m_end; ++i) {
+            auto it = m_body.insert(m_body.end(), std::move(profile.lines[i]));
+            ParsedLine p = parseLine(it->text, false);
+            if (p.kind == LineKind::Entry) m_index[lowerKey(p.name)].push_back(it);
+        }
+        m_insertAt = m_body.end();
+        while (m_insertAt != m_body.begin() && isBlankLine(*std::prev(m_insertAt)))
+            --m_insertAt;
+    }
+
+    // True when the lines changed.
+    bool apply(std::string_view key, std::optional<std::string_view> value) {
+        if (!exists()) {
+            if (!value) return false; // nothing to delete
+            create();
+        }
+        auto found = m_index.find(lowerKey(key));
+        if (!value) {
+            if (found == m_index.end()) return false;
+            // Every line of the key goes, the last first.
+            for (auto line = found->second.rbegin(); line != found->second.rend(); ++line)
+                remove(*line);
+            m_index.erase(found);
+            return true;
+        }
+        if (found != m_index.end()) {
+            Line& line = *found->second.front();
+            std::string text = std::string(parseLine(line.text, false).name) + "=" + std::string(*value);
+            if (text == line.text) return false;
+            line.text = std::move(text);
+            return true;
+        }
+        // A new key goes after the section's last non-blank line, before blank lines that set the
+        // next section apart.
+        terminate(m_insertAt == m_body.begin() ? headerLine() : *std::prev(m_insertAt));
+        auto it =
+            m_body.insert(m_insertAt, Line{std::string(key) + "=" + std::string(*value), m_profile.eol});
+        m_index[lowerKey(key)].push_back(it);
         return true;
     }
 
-    std::size_t end = sectionEnd(profile, header);
-    if (!value) {
-        bool removed = false;
-        for (std::size_t i = end; i-- > header + 1;) {
-            ParsedLine p = parseLine(profile.lines[i].text, false);
-            if (p.kind == LineKind::Entry && equalNoCase(p.name, key)) {
-                profile.lines.erase(profile.lines.begin() + std::ptrdiff_t(i));
-                removed = true;
-            }
+    // Puts the section's lines back into the profile.
+    void finish() {
+        if (!exists()) return;
+        std::vector<Line> lines;
+        lines.reserve(m_profile.lines.size() + m_body.size() + 1);
+        auto take = [&](std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i)
+                lines.push_back(std::move(m_profile.lines[i]));
+        };
+        if (m_created) {
+            take(0, m_profile.lines.size());
+            lines.push_back(std::move(m_createdHeader));
+        } else {
+            take(0, m_header + 1);
         }
-        return removed;
+        for (Line& line : m_body)
+            lines.push_back(std::move(line));
+        if (!m_created) take(m_end, m_profile.lines.size());
+        m_profile.lines = std::move(lines);
+        m_body.clear();
+        m_index.clear();
+        m_header = m_end = m_profile.lines.size();
+        m_created = false;
     }
 
-    for (std::size_t i = header + 1; i < end; ++i) {
-        ParsedLine p = parseLine(profile.lines[i].text, false);
-        if (p.kind == LineKind::Entry && equalNoCase(p.name, key)) {
-            std::string text = std::string(p.name) + "=" + std::string(*value);
-            if (text == profile.lines[i].text) return false;
-            profile.lines[i].text = std::move(text);
-            return true;
-        }
+private:
+    using Body = std::list<Line>;
+
+    bool exists() const { return m_created || m_header < m_profile.lines.size(); }
+    Line& headerLine() { return m_created ? m_createdHeader : m_profile.lines[m_header]; }
+    void terminate(Line& line) {
+        if (line.eol.empty()) line.eol = m_profile.eol;
     }
-    // A new key goes after the section's last non-blank line, before blank lines that set the next
-    // section apart.
-    std::size_t at = end;
-    while (at > header + 1 && trim(profile.lines[at - 1].text).empty())
-        --at;
-    terminateLine(at - 1);
-    profile.lines.insert(profile.lines.begin() + std::ptrdiff_t(at),
-                         newLine(std::string(key) + "=" + std::string(*value)));
-    return true;
-}
+
+    // The section goes at the end of the file.
+    void create() {
+        if (!m_profile.lines.empty()) terminate(m_profile.lines.back());
+        m_createdHeader = Line{"[" + std::string(m_section) + "]", m_profile.eol};
+        m_created = true;
+        m_insertAt = m_body.end();
+    }
+
+    void remove(Body::iterator line) {
+        Body::iterator after = m_body.erase(line);
+        if (after != m_insertAt) return;
+        // It was the last non-blank line: new keys now go after the last one before it. Blank
+        // lines passed here stay behind the insertion point, so each is passed once.
+        while (m_insertAt != m_body.begin() && isBlankLine(*std::prev(m_insertAt)))
+            --m_insertAt;
+    }
+
+    ProfileText& m_profile;
+    std::string_view m_section;
+    std::size_t m_header = 0;
+    std::size_t m_end = 0;
+    Body m_body;
+    Body::iterator m_insertAt;
+    std::unordered_map<std::string, std::vector<Body::iterator>> m_index;
+    bool m_created = false;
+    Line m_createdHeader;
+};
 
 } // namespace
 
@@ -354,16 +461,24 @@ bool writePrivateProfileEntries(std::string_view section, const std::vector<Prof
 
     std::lock_guard lock(writeMutex());
     std::string bytes;
-    if (readBytes(file, bytes) == ReadResult::Failed)
+    FileFacts facts;
+    if (readBytes(file, bytes, &facts) == ReadResult::Failed)
         return false; // never replace a file we could not read: its lines would be lost
+    // A file the user made read-only, or one too large to be ours, is left as it is.
+    if (facts.exists && (!facts.writable || bytes.size() > kProfileRewriteMax)) return false;
     ProfileText profile = splitLines(bytes);
+    bytes.clear();
+    bytes.shrink_to_fit();
+    SectionEditor editor(profile, section);
     bool changed = false;
     for (const auto& [key, value] : writes) {
         std::optional<std::string_view> v;
         if (value) v = *value;
-        changed = applyWrite(profile, section, trim(key), v) || changed;
+        changed = editor.apply(trim(key), v) || changed;
     }
-    return changed ? replaceFile(file, joinLines(profile)) : true;
+    if (!changed) return true;
+    editor.finish();
+    return replaceFile(file, joinLines(profile));
 }
 
 bool writePrivateProfileString(std::string_view section, std::string_view key,

@@ -1,6 +1,7 @@
 // The private-profile functions: one value per call read from or written to a settings file in the
 // INI layout ("[Section]" lines, "key=value" lines). Writes change only the line concerned and
-// replace the file atomically; every failure reads as the default or is reported as false.
+// replace the file atomically; every failure reads as the default or is reported as false. What is
+// not a regular file (a folder, a FIFO, a device) reads as missing and is never written.
 #pragma once
 
 #include <optional>
@@ -13,6 +14,9 @@ namespace platform {
 
 // Values read are cut to this many bytes (a 1024-byte buffer with its terminating zero).
 inline constexpr std::size_t kProfileValueMax = 1023;
+// A larger file is read but never rewritten: no settings file of ours grows that large, and
+// rewriting it at every write would cost in proportion.
+inline constexpr std::size_t kProfileRewriteMax = 10 * 1024 * 1024;
 
 // The value of `key` in `section`, or `def` (without its trailing blanks) when the file, the
 // section or the key is missing. Names are compared without regard to ASCII letter case and
@@ -34,8 +38,9 @@ int getPrivateProfileInt(std::string_view section, std::string_view key, int def
 
 // Writes `key=value` into `section`, creating the file, section or key as needed; nullopt deletes
 // the key. Other lines stay byte for byte. Names holding line breaks, "=" in a key, "]" in a
-// section, or a value holding a line break are refused. False when nothing could be written (the
-// file is then untouched).
+// section, or a value holding a line break are refused. A file that is not a regular file, that
+// the user may not write (read-only), or that is larger than kProfileRewriteMax is never
+// replaced. False when nothing could be written (the file is then untouched).
 bool writePrivateProfileString(std::string_view section, std::string_view key,
                                std::optional<std::string_view> value, const std::string& file);
 

@@ -487,18 +487,40 @@ int Window::height() const {
 
 void Window::setPosition(int x, int y) {
     if (!m_surface) return;
-    QRect geometry = m_surface->geometry();
-    if (x != kNotStored) geometry.moveLeft(toPixelsX(x));
-    if (y != kNotStored) geometry.moveTop(toPixelsY(y));
-    m_surface->setGeometry(geometry);
+    WantedPlacement wanted = currentPlacement();
+    if (x != kNotStored) wanted.x = toPixelsX(x);
+    if (y != kNotStored) wanted.y = toPixelsY(y);
+    placeOnScreen(wanted);
 }
 
 void Window::setWidth(int width) {
-    if (m_surface && width != kNotStored) m_surface->resize(toPixelsX(width), m_surface->height());
+    if (!m_surface || width == kNotStored) return;
+    WantedPlacement wanted = currentPlacement();
+    wanted.width = toPixelsX(width);
+    placeOnScreen(wanted);
 }
 
 void Window::setHeight(int height) {
-    if (m_surface && height != kNotStored) m_surface->resize(m_surface->width(), toPixelsY(height));
+    if (!m_surface || height == kNotStored) return;
+    WantedPlacement wanted = currentPlacement();
+    wanted.height = toPixelsY(height);
+    placeOnScreen(wanted);
+}
+
+WantedPlacement Window::currentPlacement() const {
+    QRect geometry = m_surface->geometry();
+    return {geometry.x(), geometry.y(), geometry.width(), geometry.height()};
+}
+
+void Window::placeOnScreen(const WantedPlacement& wanted) {
+    QRect frame = m_surface->frameGeometry();
+    QRect client = m_surface->geometry();
+    QMargins decoration(client.left() - frame.left(), client.top() - frame.top(),
+                        frame.right() - client.right(), frame.bottom() - client.bottom());
+    std::vector<QRect> areas;
+    for (QScreen* screen : QGuiApplication::screens())
+        areas.push_back(screen->availableGeometry());
+    m_surface->setGeometry(fitOnScreens(wanted, decoration, areas, m_desc.resizable));
 }
 
 void Window::setMaximized(bool on) {

@@ -7,6 +7,7 @@
 #include "platform/control.h"
 #include "platform/dialog_units.h"
 #include "platform/prop_value.h"
+#include "platform/screen_fit.h"
 #include "platform/window_description.h"
 #include "platform/window_placement.h"
 
@@ -118,7 +119,8 @@ public:
     void resizePixels(const QSize& size);
     void setResizeHandler(std::function<void()> handler) { m_resizeHandler = std::move(handler); }
 
-    // WindowPlacementAccess, dialog units.
+    // WindowPlacementAccess, dialog units. Whatever the numbers, the window stays on a screen of
+    // the display: a resizable window is shrunk to the screen, and moved inside it.
     bool isMaximized() const override;
     bool isMinimized() const override;
     bool isResizable() const override { return m_desc.resizable; }
@@ -151,6 +153,8 @@ public:
 
 private:
     void buildControl(const ControlDesc& desc, QWidget* surface);
+    WantedPlacement currentPlacement() const;
+    void placeOnScreen(const WantedPlacement& wanted);
 
     struct Pending {
         int event;

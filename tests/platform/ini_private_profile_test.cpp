@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -199,6 +200,86 @@ TEST_F(PrivateProfileTest, BatchedWritesEqualSingleWrites) {
     }
     EXPECT_EQ(readFile(file("one.ini")), readFile(file("many.ini")));
     EXPECT_EQ(readFile(file("one.ini")), "[A]\r\nx=5\r\nw=6\r\n[B]\r\nz=3\r\n");
+}
+
+TEST_F(PrivateProfileTest, NewKeysGoAfterTheLastLineThatIsLeft) {
+    struct Row {
+        const char* name;
+        std::string start;
+        std::vector<ProfileWrite> writes;
+        std::string expected;
+    };
+    const std::vector<Row> rows = {
+        {"blank lines before the next section",
+         "[A]\nx=1\n\n\n[B]\nz=3\n",
+         {{"y", "2"}},
+         "[A]\nx=1\ny=2\n\n\n[B]\nz=3\n"},
+        {"the last key deleted, blank lines inside",
+         "[A]\nx=1\n\ny=2\n\n[B]\n",
+         {{"y", std::nullopt}, {"w", "4"}},
+         "[A]\nx=1\nw=4\n\n\n[B]\n"},
+        {"every key deleted",
+         "[A]\nx=1\ny=2\n",
+         {{"x", std::nullopt}, {"y", std::nullopt}, {"w", "4"}},
+         "[A]\nw=4\n"},
+        {"a comment stays the last line",
+         "[A]\nx=1\n; note\n",
+         {{"x", std::nullopt}, {"w", "4"}},
+         "[A]\n; note\nw=4\n"},
+        {"a key written twice in a new section (a new file's line ends)",
+         "x",
+         {{"k", "1"}, {"k", "2"}, {"j", "3"}},
+         "x\r\n[A]\r\nk=2\r\nj=3\r\n"},
+        {"a new key deleted again",
+         "[A]\nx=1\n",
+         {{"n", "1"}, {"n", std::nullopt}, {"m", "2"}},
+         "[A]\nx=1\nm=2\n"},
+        {"duplicates: set changes the first, delete takes all",
+         "[A]\nd=1\nd=2\n",
+         {{"D", "3"}},
+         "[A]\nd=3\nd=2\n"},
+        {"header without a line end", "[A]", {{"k", "1"}}, "[A]\r\nk=1\r\n"},
+    };
+    for (const Row& row : rows) {
+        writeFile(file(), row.start);
+        ASSERT_TRUE(writePrivateProfileEntries("A", row.writes, file())) << row.name;
+        EXPECT_EQ(readFile(file()), row.expected) << row.name;
+    }
+}
+
+// Writes in one batch leave the bytes that the same writes one at a time leave, on files with
+// blank lines, comments, duplicate keys and sections, and no final line end.
+TEST_F(PrivateProfileTest, BatchedWritesEqualSingleWritesOnManyFiles) {
+    std::mt19937 random(20240607);
+    const std::vector<std::string> pieces = {"[A]", "[a]", "[B]", "x=1", "X = 2", "y=3",
+                                             "z=",  "; c", "",    "  ",  "junk",  "w=5"};
+    const std::vector<std::string> keys = {"x", "y", "z", "w", "v"};
+    for (int round = 0; round < 60; ++round) {
+        std::string start;
+        int lines = int(random() % 10);
+        for (int i = 0; i < lines; ++i)
+            start += pieces[random() % pieces.size()] + (random() % 4 ? "\r\n" : "\n");
+        if (random() % 3 == 0) // no final line end
+            while (!start.empty() && (start.back() == '\n' || start.back() == '\r'))
+                start.pop_back();
+        std::vector<ProfileWrite> writes;
+        int count = 1 + int(random() % 6);
+        for (int i = 0; i < count; ++i) {
+            std::optional<std::string> value;
+            if (random() % 3) value = std::to_string(random() % 3);
+            writes.emplace_back(keys[random() % keys.size()], value);
+        }
+        writeFile(file("one.ini"), start);
+        writeFile(file("many.ini"), start);
+        writePrivateProfileEntries("A", writes, file("one.ini"));
+        for (const auto& [key, value] : writes) {
+            std::optional<std::string_view> v;
+            if (value) v = *value;
+            writePrivateProfileString("A", key, v, file("many.ini"));
+        }
+        ASSERT_EQ(readFile(file("one.ini")), readFile(file("many.ini"))) << "round " << round << " from\n"
+                                                                         << start;
+    }
 }
 
 } // namespace
