@@ -3,4 +3,5 @@
 #pragma once
 
 #include "base/ascii.h"
+#include "base/clipboard_formats.h"
 #include "base/utf8.h"
