@@ -1,5 +1,6 @@
 #include "platform/private_profile.h"
-#include "platform/ascii_text.h"
+#include "base/ascii.h"
+#include "base/utf8.h"
 
 #include "platform/fixed_text.h"
 
@@ -162,7 +163,7 @@ template <class Take> void visitSection(const std::string& file, std::string_vie
         pos = nl == std::string_view::npos ? all.size() : nl + 1;
         if (p.kind == LineKind::Section) {
             if (inSection) return; // the section ended
-            inSection = equalNoCase(p.name, section);
+            inSection = base::equalNoCase(p.name, section);
         } else if (inSection && p.kind == LineKind::Entry && !take(p.name, p.value)) {
             return;
         }
@@ -173,7 +174,7 @@ template <class Take> void visitSection(const std::string& file, std::string_vie
 std::size_t findSection(const ProfileText& profile, std::string_view section) {
     for (std::size_t i = 0; i < profile.lines.size(); ++i) {
         ParsedLine p = parseLine(profile.lines[i].text, i == 0);
-        if (p.kind == LineKind::Section && equalNoCase(p.name, section)) return i;
+        if (p.kind == LineKind::Section && base::equalNoCase(p.name, section)) return i;
     }
     return profile.lines.size();
 }
@@ -189,7 +190,7 @@ std::size_t sectionEnd(const ProfileText& profile, std::size_t header) {
 std::string valueAsRead(std::string_view raw) {
     if (raw.size() >= 2 && (raw.front() == '"' || raw.front() == '\'') && raw.back() == raw.front())
         raw = raw.substr(1, raw.size() - 2);
-    return std::string(utf8Cut(raw, kProfileValueMax));
+    return std::string(base::utf8Cut(raw, kProfileValueMax));
 }
 
 std::string joinLines(const ProfileText& profile) {
@@ -283,7 +284,7 @@ std::optional<std::string> readPrivateProfileValue(std::string_view section, std
     if (section.empty() || key.empty() || file.empty()) return std::nullopt;
     std::optional<std::string> found;
     visitSection(file, section, [&](std::string_view name, std::string_view value) {
-        if (!equalNoCase(name, key)) return true;
+        if (!base::equalNoCase(name, key)) return true;
         found = valueAsRead(value);
         return false;
     });
@@ -305,7 +306,7 @@ std::vector<std::pair<std::string, std::string>> readPrivateProfileSection(std::
 std::string getPrivateProfileString(std::string_view section, std::string_view key, std::string_view def,
                                     const std::string& file) {
     if (auto value = readPrivateProfileValue(section, key, file)) return *value;
-    return std::string(utf8Cut(trimTrailingBlanks(def), kProfileValueMax));
+    return std::string(base::utf8Cut(trimTrailingBlanks(def), kProfileValueMax));
 }
 
 int getPrivateProfileInt(std::string_view section, std::string_view key, int def, const std::string& file) {

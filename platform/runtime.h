@@ -1,4 +1,5 @@
-// The platform layer's chief header: the application runtime and its class library on Qt.
+// The platform layer's chief header: the application runtime and its class library on Qt. Callers in
+// other layers include this rather than its parts.
 #pragma once
 
 #include "platform/bound_variable.h"
@@ -9,9 +10,14 @@
 #include "platform/current_window.h"
 #include "platform/dialog_units.h"
 #include "platform/dialogs.h"
+#include "platform/error_manager.h"
 #include "platform/fixed_text.h"
+#include "platform/font_map.h"
 #include "platform/icon_map.h"
+#include "platform/ini_manager.h"
+#include "platform/os_facts.h"
 #include "platform/printer.h"
+#include "platform/private_profile.h"
 #include "platform/prop_value.h"
 #include "platform/resizer.h"
 #include "platform/runtime_ids.h"
@@ -21,3 +27,4 @@
 #include "platform/window.h"
 #include "platform/window_description.h"
 #include "platform/window_manager.h"
+#include "platform/window_placement.h"

@@ -1,7 +1,10 @@
-// The rich-edit engine's public face: one typed operation per engine message, the listener for its
-// notifications, and the embedded-object interfaces. Hosts talk to the engine only through these.
+// The rich-edit engine's public face and the richedit layer's chief header: one typed operation per
+// engine message, the listener for its notifications, the embedded-object interfaces, the clipboard
+// formats its paste operations take and the loader. Hosts talk to the engine only through these.
 #pragma once
 
+#include "richedit/engine_loader.h"
+#include "richedit/rich_edit_clipboard.h"
 #include "richedit/richedit_constants.h"
 #include "richedit/rtf/rtf_document.h"
 
