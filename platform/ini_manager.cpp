@@ -41,7 +41,7 @@ private:
     static std::string lower(std::string_view name) {
         std::string key(name);
         for (char& c : key)
-            c = lowerAscii(c);
+            c = base::lowerAscii(c);
         return key;
     }
     std::unordered_map<std::string, const std::string*> m_first;

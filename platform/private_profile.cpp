@@ -334,7 +334,7 @@ bool isBlankLine(const Line& line) {
 std::string lowerKey(std::string_view name) {
     std::string key(name);
     for (char& c : key)
-        c = lowerAscii(c);
+        c = base::lowerAscii(c);
     return key;
 }
 
