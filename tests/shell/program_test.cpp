@@ -22,12 +22,16 @@ struct ProgramRun {
     bool sawReady = false;
 };
 
-// Starts the program, waits for its main window, then asks it to end with `signal`.
+// Starts the program, waits for its main window, then asks it to end with `signal`. Its one
+// offscreen screen is the size of a common desktop: a restored window is kept on the screen.
 ProgramRun runUntilSignal(const std::filesystem::path& configHome, int signal) {
+    const std::filesystem::path screens = configHome / "screens.json";
+    testsupport::writeFile(screens, R"({ "screens": [ { "name": "Desktop", "x": 0, "y": 0, "width": 1920,
+                                         "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] })");
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", QString::fromStdString(configHome.string()));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QT_QPA_PLATFORM", QString::fromStdString("offscreen:configfile=" + screens.string()));
     env.insert("SCRIVLET_TEST_READY", "1");
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::SeparateChannels);
@@ -77,4 +81,17 @@ TEST(Program, FirstRunLeavesTheSettingsFileAndTheNextRestoresIt) {
     EXPECT_EQ(testsupport::readFile(ini),
               "[MainWindow]\r\nMaximize=No\r\nMinimize=No\r\nXPos=20\r\nYPos=30\r\n"
               "Width=400\r\nHeight=300\r\n[__Dont_Touch_Me__]\r\nSectors=0\r\n");
+
+    // A placement that is no place on the screen comes back on it.
+    testsupport::writeFile(ini, "[MainWindow]\r\nMaximize=No\r\nMinimize=No\r\nXPos=2147483647\r\n"
+                                "YPos=-2147483647\r\nWidth=400\r\nHeight=300\r\n");
+    ProgramRun third = runUntilSignal(home.path(), SIGTERM);
+    ASSERT_TRUE(third.sawReady);
+    text = testsupport::readFile(ini);
+    ASSERT_TRUE(std::regex_search(text, match, std::regex("XPos=(-?[0-9]+)\r\nYPos=(-?[0-9]+)\r\n"))) << text;
+    // A dialog unit is at least a pixel: 1920 units is past the right edge whatever the font.
+    EXPECT_GE(std::stoi(match[1]), 0);
+    EXPECT_LT(std::stoi(match[1]), 1920);
+    EXPECT_GE(std::stoi(match[2]), 0);
+    EXPECT_LT(std::stoi(match[2]), 1080);
 }
