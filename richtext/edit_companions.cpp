@@ -146,7 +146,8 @@ void ScrollBar::SetPosition(std::int32_t value) {
         }
     }
     // The scroll has ended: a transparent control shows what lies behind it anew.
-    if (RichTextControl* host = m_edit.host(); host && (host->attributes() & Attribute::Transparent)) host->Redraw();
+    if (RichTextControl* host = m_edit.host(); host && (host->attributes() & Attribute::Transparent))
+        host->Redraw();
 }
 
 // ---- page layout ---------------------------------------------------------------------------------
@@ -197,7 +198,8 @@ void PageLayout::GetPageSize(std::int32_t* width, std::int32_t* height, int unit
     if (height) *height = fromTwips(m_height, unit);
 }
 
-void PageLayout::SetMargins(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, int unit) {
+void PageLayout::SetMargins(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
+                            int unit) {
     if (left != kNotGiven) m_left = toTwips(left, unit);
     if (top != kNotGiven) m_top = toTwips(top, unit);
     if (right != kNotGiven) m_right = toTwips(right, unit);

@@ -27,7 +27,8 @@ void RichTextEdit::SetWrapMode(int mode) {
     case kWrapToPage: {
         // A page whose width is not known wraps to the window; margins not set count as none.
         const std::int32_t paper = m_pageLayout.widthTwips();
-        if (m_pageLayout.Source() == PageSource::Unknown || !hasWindow() || paper == kNotGiven || paper <= 1) {
+        if (m_pageLayout.Source() == PageSource::Unknown || !hasWindow() || paper == kNotGiven ||
+            paper <= 1) {
             applyTarget(nullptr, 0);
             return;
         }

@@ -249,7 +249,8 @@ void RichTextEdit::SetNumbering(int numbering) {
     ParaFormat2 pf;
     pf.dwMask = PFM_NUMBERING;
     // Engine 2.0 knows bullets only.
-    const int value = m_control->EngineVersion() == kEngineVersion30 ? numbering : (numbering ? PFN_BULLET : 0);
+    const int value =
+        m_control->EngineVersion() == kEngineVersion30 ? numbering : (numbering ? PFN_BULLET : 0);
     pf.wNumbering = std::uint16_t(value);
     m_numbering = value;
     if (value == PFN_ARABIC) {
@@ -289,7 +290,8 @@ void RichTextEdit::SetIndents(std::int32_t offset, std::int32_t right, std::int3
     if (m_hwnd->setParaFormat(pf)) notify(NotifyFlag::ParaFormat);
 }
 
-std::uint32_t RichTextEdit::GetIndents(std::int32_t* offset, std::int32_t* right, std::int32_t* start, int unit) {
+std::uint32_t RichTextEdit::GetIndents(std::int32_t* offset, std::int32_t* right, std::int32_t* start,
+                                       int unit) {
     std::uint32_t mask = 0;
     if (offset) mask |= PFM_OFFSET;
     if (right) mask |= PFM_RIGHTINDENT;

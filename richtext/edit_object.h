@@ -169,7 +169,8 @@ public:
     int GetUnit() override { return m_unit; }
 
     void SetIndents(std::int32_t offset, std::int32_t right, std::int32_t start, int unit) override;
-    std::uint32_t GetIndents(std::int32_t* offset, std::int32_t* right, std::int32_t* start, int unit) override;
+    std::uint32_t GetIndents(std::int32_t* offset, std::int32_t* right, std::int32_t* start,
+                             int unit) override;
     bool GetAttribute400() override;
     bool GetAttribute40() override;
 

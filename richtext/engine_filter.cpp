@@ -73,7 +73,8 @@ void EngineFilter::onNotify(const Notification& notification) {
     case EN_MAXTEXT: {
         // Without a vertical bar the user cannot see that the text is full; let it grow instead.
         IRichTextEdit* edit = api.GetEdit();
-        if (edit && edit->GetScrollBar(true) && !edit->GetScrollBar(true)->IsShown()) m_host.growTextLimit(4096);
+        if (edit && edit->GetScrollBar(true) && !edit->GetScrollBar(true)->IsShown())
+            m_host.growTextLimit(4096);
         return;
     }
     case EN_HSCROLL:
@@ -123,7 +124,8 @@ bool EngineFilter::eventFilter(QObject* watched, QEvent* event) {
         const int strip = QGuiApplication::styleHints()->mouseDoubleClickDistance();
         showSelectionBarCursor(m_viewport, mouse->position().x() < strip);
     }
-    if (watched == m_viewport.data() && event->type() == QEvent::Leave) showSelectionBarCursor(m_viewport, false);
+    if (watched == m_viewport.data() && event->type() == QEvent::Leave)
+        showSelectionBarCursor(m_viewport, false);
     return false;
 }
 

@@ -73,8 +73,8 @@ RichTextControl::RichTextControl(platform::Window& window, const platform::Contr
     m_fileMode = m_attributeByte & AttributeByte::FileDocument;
     // A document exists from the start so that every operation has one to ask; it is made anew
     // for the window once the window exists.
-    m_document = makeRichTextDocument(m_fileMode ? DocumentKind::File : DocumentKind::Variable, *this, variable(),
-                                      &m_filter);
+    m_document = makeRichTextDocument(m_fileMode ? DocumentKind::File : DocumentKind::Variable, *this,
+                                      variable(), &m_filter);
     m_documentBinding = variable();
 }
 
@@ -137,8 +137,8 @@ void RichTextControl::afterCreate() {
 
 void RichTextControl::makeDocument() {
     m_document.reset();
-    m_document = makeRichTextDocument(m_fileMode ? DocumentKind::File : DocumentKind::Variable, *this, variable(),
-                                      &m_filter);
+    m_document = makeRichTextDocument(m_fileMode ? DocumentKind::File : DocumentKind::Variable, *this,
+                                      variable(), &m_filter);
     m_documentBinding = variable();
 }
 
@@ -500,7 +500,8 @@ PropValue RichTextControl::getIndexedProperty(PropId id, int index) const {
 
 // ---- the kind ------------------------------------------------------------------------------------
 
-std::unique_ptr<platform::Control> makeRichTextControl(platform::Window& window, const platform::ControlDesc& desc) {
+std::unique_ptr<platform::Control> makeRichTextControl(platform::Window& window,
+                                                       const platform::ControlDesc& desc) {
     return std::make_unique<RichTextControl>(window, desc);
 }
 

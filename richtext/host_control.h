@@ -190,6 +190,7 @@ private:
 // Makes RichTextControl the runtime's rich-text kind for every window opened from now on.
 // Returns the maker it replaced (a caller may put it back with platform::registerControlKind).
 platform::ControlMaker registerRichTextControlKind();
-std::unique_ptr<platform::Control> makeRichTextControl(platform::Window& window, const platform::ControlDesc& desc);
+std::unique_ptr<platform::Control> makeRichTextControl(platform::Window& window,
+                                                       const platform::ControlDesc& desc);
 
 } // namespace richtext

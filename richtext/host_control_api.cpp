@@ -108,7 +108,8 @@ void RichTextControl::Redraw() {
     else
         w->update();
     if (m_engineWidget) {
-        if (auto* area = qobject_cast<QAbstractScrollArea*>(m_engineWidget.data())) area->viewport()->update();
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(m_engineWidget.data()))
+            area->viewport()->update();
     }
 }
 
@@ -200,7 +201,8 @@ void RichTextControl::ResetFormatsToFont() {
     LogFont font;
     GetFont(&font);
     for (bool isDefault : {true, false})
-        if (ICharFormat* format = m_edit->GetCharFormat(isDefault)) format->SetFromFont(font, fontDesc().color);
+        if (ICharFormat* format = m_edit->GetCharFormat(isDefault))
+            format->SetFromFont(font, fontDesc().color);
 }
 
 // ---- the sink ------------------------------------------------------------------------------------
@@ -271,8 +273,9 @@ std::uint32_t RichTextControl::BestPasteFormat() {
     ensureClipboardFormats();
     constexpr std::uint32_t kBitmap = 2;
     constexpr std::uint32_t kText = 1;
-    for (std::uint32_t format : {hostClipboardFormat(HostFormat::RichEdit), hostClipboardFormat(HostFormat::RtfNoObjects),
-                                 hostClipboardFormat(HostFormat::Rtf), kBitmap, kText})
+    for (std::uint32_t format :
+         {hostClipboardFormat(HostFormat::RichEdit), hostClipboardFormat(HostFormat::RtfNoObjects),
+          hostClipboardFormat(HostFormat::Rtf), kBitmap, kText})
         if (format && m_filter.canPaste(format)) return format;
     return 0;
 }

@@ -1,5 +1,6 @@
 // Find and Replace of the control: the search range from a start position, the rule that a search
-// from a match's own edge skips that match, and replace-all that always moves past what it inserted.
+// from the edge of the match already selected skips that match, and replace-all that always moves
+// past what it inserted.
 #include "richtext/host_control.h"
 
 namespace richtext {
@@ -28,10 +29,13 @@ int RichTextControl::Find(const char* text, int flags, std::int32_t start) {
     if (start == -1) start = m_filter.exGetSel().cpMax;
     SearchRange range = up ? SearchRange{start == 0 ? length : start, 0} : SearchRange{start, length};
     const std::uint32_t wParam = engineSearchFlags(flags);
+    const richedit::CharRange selected = m_filter.exGetSel();
     richedit::CharRange found;
     int match = m_filter.findTextEx(wParam, range.from, range.to, text, &found);
-    // A match at the very start of the search is the one already found (selected): look past it.
-    if (match >= 0 && (up ? found.cpMax == range.from : found.cpMin == range.from)) {
+    // A match at the search's own edge that is the one already found (selected) is looked past;
+    // any other match there, such as one at the very start of the text, is a match.
+    const bool atEdge = up ? found.cpMax == range.from : found.cpMin == range.from;
+    if (match >= 0 && atEdge && found == selected) {
         range.from = up ? found.cpMin : found.cpMax;
         match = m_filter.findTextEx(wParam, range.from, range.to, text, &found);
     }
