@@ -2,10 +2,9 @@
 // later layer fills with its own control kind.
 #include "platform/controls.h"
 
+#include "platform/clipboard.h"
 #include "platform/window.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QEvent>
 #include <QFrame>
 #include <QLineEdit>
@@ -73,7 +72,7 @@ bool EntryControl::editActionAvailable(int action) const {
     case EditAction::Copy:
         return edit->hasSelectedText();
     case EditAction::Paste:
-        return !edit->isReadOnly() && !QApplication::clipboard()->text().isEmpty();
+        return !edit->isReadOnly() && !clipboardText().empty();
     case EditAction::Undo:
         return edit->isUndoAvailable();
     default:
