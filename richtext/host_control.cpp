@@ -10,7 +10,6 @@
 #include "platform/window.h"
 
 #include <QAbstractScrollArea>
-#include <QEvent>
 #include <QFrame>
 #include <QImage>
 #include <QVBoxLayout>
@@ -25,7 +24,7 @@ using platform::PropValue;
 namespace {
 
 // The control's own window: a frame holding the engine window. It tells the control before it
-// goes, while the engine window still holds the text, and when it is shown or hidden.
+// goes, while the engine window still holds the text.
 class HostWindow final : public QFrame {
 public:
     explicit HostWindow(QWidget* parent) : QFrame(parent) {
@@ -44,14 +43,6 @@ public:
     }
 
     std::function<void()> closing;
-    std::function<void()> visibility;
-
-protected:
-    bool event(QEvent* event) override {
-        if ((event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) && visibility)
-            visibility();
-        return QFrame::event(event);
-    }
 };
 
 } // namespace
@@ -66,7 +57,6 @@ RichTextControl::RichTextControl(platform::Window& window, const platform::Contr
     if (desc.transparent) m_attributes |= Attribute::Transparent;
     if (desc.readOnly) m_attributeByte |= AttributeByte::ReadOnly;
     m_attributeByte &= std::uint8_t(~AttributeByte::Bit40);
-    m_wasHidden = desc.hidden;
     // Controls on windows; reports come with the printing work.
     m_reportMode = false;
     m_ownEdit = m_edit = makeRichTextEdit(m_reportMode ? EditVariant::Report : EditVariant::Window);
@@ -81,7 +71,6 @@ RichTextControl::RichTextControl(platform::Window& window, const platform::Contr
 RichTextControl::~RichTextControl() {
     if (auto* host = dynamic_cast<HostWindow*>(widget())) {
         host->closing = nullptr;
-        host->visibility = nullptr;
     }
     // Without the window the document has nothing to save: asking would only empty the variable.
     if (HasWindow()) m_document->SaveIfModified();
@@ -112,7 +101,6 @@ QWidget* RichTextControl::makeWidget(QWidget* surface) {
         m_filter.attach(engine);
         host->closing = [this] { m_filter.windowClosing(); };
     }
-    host->visibility = [this] { visibilityChanged(); };
     return host;
 }
 
@@ -120,7 +108,7 @@ void RichTextControl::afterCreate() {
     if (!HasWindow()) return;
     m_edit->Init(this, &m_filter, nullptr);
     if (m_reportMode) SetTargetDevice(false, nullptr);
-    const int background = Control::getProperty(PropId::Background).toInt32();
+    const int background = Control::background();
     m_filter.setBackgroundColor(background == platform::kColorNone, richedit::ColorRef(background));
     m_filter.setEventMask(richedit::ENM_CHANGE | richedit::ENM_SCROLL | richedit::ENM_SELCHANGE);
     makeDocument();
@@ -168,9 +156,7 @@ void RichTextControl::setWindowStyle(std::uint32_t bit, bool on) {
     m_windowStyle = on ? (m_windowStyle | bit) : (m_windowStyle & ~bit);
 }
 
-void RichTextControl::visibilityChanged() {
-    if (isHidden() == m_wasHidden) return;
-    m_wasHidden = isHidden();
+void RichTextControl::hiddenChanged() {
     NotifySink(NotifyFlag::Hidden);
 }
 

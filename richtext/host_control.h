@@ -134,6 +134,7 @@ protected:
     void applyFont() override;
     void applyEnabled() override;
     void applyLook() override;
+    void hiddenChanged() override;
 
 private:
     // Sets `streaming` for the host's own loads and saves.
@@ -163,7 +164,6 @@ private:
 
     void makeDocument();
     void rebind(const platform::BoundVariable& variable);
-    void visibilityChanged();
     IRichTextEdit& edit() { return *m_edit; }
     ICharFormat* charFormat(bool isDefault) const;
 
@@ -184,7 +184,6 @@ private:
     std::uint32_t m_attributes = 0;
     std::uint8_t m_attributeByte = 0;
     std::uint32_t m_windowStyle = 0;
-    bool m_wasHidden = false;
 };
 
 // Makes RichTextControl the runtime's rich-text kind for every window opened from now on.

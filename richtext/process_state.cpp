@@ -1,8 +1,8 @@
 #include "richtext/process_state.h"
 
+#include "base/clipboard_formats.h"
 #include "platform/dialogs.h"
 #include "richedit/engine_loader.h"
-#include "richedit/rich_edit_clipboard.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -49,10 +49,10 @@ void defaultStop(const std::string& message) {
     std::exit(EXIT_FAILURE);
 }
 
-// Registers the clipboard formats. The one registry of the program will take this job; until
-// then the engine's registry numbers the formats, since it is the one that reads the clipboard.
+// The formats are numbered by the one registry of the process, which the runtime and the engine
+// share.
 std::uint32_t registerFormat(const char* name) {
-    return richedit::registerClipboardFormat(name);
+    return base::registerClipboardFormat(name);
 }
 
 constexpr std::array<const char*, kHostFormatCount> kFormatNames = {
