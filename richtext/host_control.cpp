@@ -120,7 +120,10 @@ void RichTextControl::afterCreate() {
     applyTransparency();
     refreshLayout();
     Streaming streaming(*this);
-    if (variable().isBound()) m_document->Load();
+    if (variable().isBound())
+        m_document->Load();
+    else
+        m_filter.setModify(false); // the set-up requests above counted; a fresh control is unmodified
 }
 
 void RichTextControl::makeDocument() {
@@ -163,10 +166,20 @@ void RichTextControl::hiddenChanged() {
 void RichTextControl::applyFont() {
     // The runtime's font never reaches the engine window as a widget font: it becomes the default
     // character format.
-    if (!HasWindow() || !m_edit->GetCharFormat(true)) return;
+    if (m_settingRuntimeFont || !HasWindow() || !m_edit->GetCharFormat(true)) return;
     LogFont font;
     GetFont(&font);
     m_edit->GetCharFormat(true)->SetFromFont(font, fontDesc().color);
+}
+
+void RichTextControl::setRuntimeFont(const platform::FontDesc& font) {
+    m_settingRuntimeFont = true;
+    Control::setProperty(PropId::FontName, font.name);
+    Control::setProperty(PropId::FontSize, font.size);
+    Control::setProperty(PropId::FontStyle, font.style);
+    Control::setProperty(PropId::FontColor, font.color);
+    Control::setProperty(PropId::FontCharSet, font.charset);
+    m_settingRuntimeFont = false;
 }
 
 void RichTextControl::applyEnabled() {

@@ -125,6 +125,10 @@ public:
     bool reportMode() const { return m_reportMode; }
     QPaintDevice* targetDC() const { return m_targetDC; }
     bool isStreaming() const override { return m_streaming; }
+    // Makes a font the control's runtime font (FontName, FontSize, FontStyle, FontColor,
+    // FontCharSet) without handing it back to the default format: the default-format object calls
+    // it so that the runtime's font stays equal to the default format.
+    void setRuntimeFont(const platform::FontDesc& font);
     // A menu command of the control's context menu.
     void menuCommand(int id) { m_filter.menuCommand(id); }
 
@@ -181,6 +185,7 @@ private:
     QPaintDevice* m_targetDC = nullptr;
     bool m_reportMode = false;
     bool m_streaming = false;
+    bool m_settingRuntimeFont = false;
     std::uint32_t m_attributes = 0;
     std::uint8_t m_attributeByte = 0;
     std::uint32_t m_windowStyle = 0;

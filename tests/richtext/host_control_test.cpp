@@ -40,6 +40,28 @@ TEST_F(RichTextTest, InterfaceIsTheSameAddressEveryTimeAndEveryRichTextControlHa
     EXPECT_TRUE(rtf->GetControl()->widget()->isVisible());
 }
 
+TEST_F(RichTextTest, AFreshControlIsNotModifiedThoughItsSetUpCounted) {
+    EXPECT_FALSE(edit->IsModified());
+    EXPECT_FALSE(interfaceOf("?BARS")->GetEdit()->IsModified());
+}
+
+TEST_F(RichTextTest, TheRuntimeFontCanBeSetWithoutReachingTheDefaultFormat) {
+    platform::FontDesc font;
+    font.name = "Liberation Mono";
+    font.size = 14;
+    font.style = 700;
+    font.color = 0x0000FF;
+    font.charset = 0;
+    hostOf(rtf)->setRuntimeFont(font);
+    LogFont record;
+    ASSERT_TRUE(rtf->GetFont(&record));
+    EXPECT_STREQ(record.faceName, "Liberation Mono");
+    EXPECT_EQ(record.height, 14);
+    EXPECT_EQ(record.weight, 700);
+    EXPECT_EQ(record.charSet, 0);
+    EXPECT_EQ(hostOf(rtf)->fontDesc().color, 0x0000FF);
+}
+
 TEST_F(RichTextTest, SetEditSwapsTheEditObjectAndNullRestoresTheOwnOne) {
     IRichTextEdit* own = rtf->GetEdit();
     IRichTextEdit* other = own->Clone();
