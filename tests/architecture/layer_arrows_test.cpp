@@ -148,6 +148,8 @@ const std::map<std::string, std::string> kChiefHeaders = {
     {"richedit", "richedit/rich_edit_engine.h"},
     {"rtf", "richedit/rtf/rtf.h"},
     {"util", "util/kx_utility.h"},
+    {"richtext", "richtext/rich_text_control.h"},
+    {"editor", "editor/rtf_editor.h"},
     {"shell", "shell/windows.h"},
 };
 
@@ -248,6 +250,10 @@ TEST(LayerArrows, ChiefHeadersReachEveryPartOtherLayersInclude) {
     };
     std::map<std::string, std::set<std::string>> reached;
     for (const auto& [layer, chief] : kChiefHeaders) {
+        const bool layerHasHeaders = std::any_of(files.begin(), files.end(), [&](const auto& file) {
+            return layerOf(file.first) == layer && file.first.ends_with(".h");
+        });
+        if (!layerHasHeaders) continue; // a layer not written yet
         ASSERT_TRUE(files.count(chief)) << chief;
         reached[layer] = reachable(chief);
     }
