@@ -115,26 +115,6 @@ rtf::ParaFormat RichEditWindow::plainParaFormat() const {
     return para;
 }
 
-void RichEditWindow::loadWholeDocument(const rtf::Document& model) {
-    loadDocument(*document(), model);
-    registerObjectHandler(*document());
-    QTextCursor c(document());
-    setTextCursor(c);
-}
-
-void RichEditWindow::enforceLimitAfterLoad() {
-    const int length = textLength();
-    if (length <= m_textLimit) return;
-    const bool undoWas = document()->isUndoRedoEnabled();
-    document()->setUndoRedoEnabled(false);
-    QTextCursor c(document());
-    c.setPosition(m_textLimit);
-    c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    c.removeSelectedText();
-    document()->setUndoRedoEnabled(undoWas);
-    notify(EN_MAXTEXT);
-}
-
 int RichEditWindow::streamIn(std::uint32_t format, EditStream& stream) {
     if ((format & 3) == 0) {
         stream.error = 0;
@@ -144,17 +124,18 @@ int RichEditWindow::streamIn(std::uint32_t format, EditStream& stream) {
     // On an error, what arrived before it is still taken in.
     readStream(stream, [&](std::string_view chunk) { incoming.feed(chunk); });
 
-    ChangeBatch batch(*this);
     if (format & SFF_SELECTION) {
-        const QTextCursor c = textCursor();
-        const int before = textLength() - (c.selectionEnd() - c.selectionStart());
-        insertAtSelection(incoming.finish(insertionFormat(), fromQtBlockFormat(c.block())), UID_UNKNOWN);
-        return textLength() - before;
+        const int kept = textLength() - selection().length();
+        {
+            EditScope scope(*this, Edit::StreamInSelection);
+            insertModel(scope, incoming.finish(insertionFormat(), fromQtBlockFormat(textCursor().block())));
+        }
+        return textLength() - kept;
     }
-    loadWholeDocument(incoming.finish(m_defaultFormat, plainParaFormat()));
-    enforceLimitAfterLoad();
-    emptyUndoBuffer();
-    document()->setModified(false);
+    {
+        EditScope scope(*this, Edit::Load);
+        loadWholeDocument(scope, incoming.finish(m_defaultFormat, plainParaFormat()));
+    }
     return textLength();
 }
 
@@ -162,11 +143,11 @@ int RichEditWindow::streamOut(std::uint32_t format, EditStream& stream) {
     stream.error = 0;
     const std::uint32_t kind = format & 3;
     if (kind == 0 || !stream.callback) return 0;
-    int from = 0;
-    int to = textLength();
+    TextPos from = 0;
+    TextPos to = textLength();
     if (format & SFF_SELECTION) {
-        from = textCursor().selectionStart();
-        to = textCursor().selectionEnd();
+        from = selection().first();
+        to = selection().last();
     }
     std::string out;
     if (kind == SF_TEXT) {
