@@ -48,8 +48,8 @@ struct CharFormat {
     bool italic = false;
     Underline underline = Underline::None;
     bool strikeout = false;
-    bool hidden = false; // \v
-    bool caps = false;   // \caps
+    bool hidden = false;  // \v
+    bool caps = false;    // \caps
     bool smallCaps = false;
     bool protect = false; // \protect
     bool link = false;    // inside a HYPERLINK field result
@@ -82,10 +82,10 @@ enum class Numbering : std::uint8_t {
 
 // How a number is decorated, numbered as the engine's PFNS_ values.
 enum class NumberingStyle : std::uint16_t {
-    Paren = 0x000,  // 1)
-    Parens = 0x100, // (1)
-    Period = 0x200, // 1.
-    Plain = 0x300,  // 1
+    Paren = 0x000,   // 1)
+    Parens = 0x100,  // (1)
+    Period = 0x200,  // 1.
+    Plain = 0x300,   // 1
     NoNumber = 0x400,
 };
 
@@ -103,18 +103,18 @@ inline constexpr std::size_t kMaxTabStops = 32;
 
 struct ParaFormat {
     Alignment alignment = Alignment::Left;
-    std::int32_t leftIndent = 0;      // \li
-    std::int32_t rightIndent = 0;     // \ri
-    std::int32_t firstIndent = 0;     // \fi, relative to leftIndent
-    std::int32_t spaceBefore = 0;     // \sb
-    std::int32_t spaceAfter = 0;      // \sa
-    std::int32_t lineSpacing = 0;     // \sl (0 = single)
+    std::int32_t leftIndent = 0;  // \li
+    std::int32_t rightIndent = 0; // \ri
+    std::int32_t firstIndent = 0; // \fi, relative to leftIndent
+    std::int32_t spaceBefore = 0; // \sb
+    std::int32_t spaceAfter = 0;  // \sa
+    std::int32_t lineSpacing = 0; // \sl (0 = single)
     bool lineSpacingMultiple = false; // \slmult1
     std::vector<TabStop> tabs;        // ascending, at most kMaxTabStops
     Numbering numbering = Numbering::None;
     NumberingStyle numberingStyle = NumberingStyle::Period;
     std::int32_t numberingStart = 1;
-    std::int32_t numberingTab = 0;     // \pnindent: distance from the number to the text, twips
+    std::int32_t numberingTab = 0; // \pnindent: distance from the number to the text, twips
     std::uint32_t bulletChar = 0x2022; // the bullet's character when numbering is Bullet
     bool rightToLeft = false;
     // Both start the paragraph on a new page; they differ in how RTF writes them. \pagebb is a
@@ -145,12 +145,12 @@ struct Picture {
 // look is its result picture.
 struct EmbeddedObject {
     bool isPicture = false;
-    std::string objectClass;        // \objclass (a MIME type for objects this program makes)
-    std::vector<std::uint8_t> data; // \objdata, decoded
-    std::int32_t widthTwips = 0;    // \objw
-    std::int32_t heightTwips = 0;   // \objh
-    std::uint32_t aspect = 1;       // DVASPECT_CONTENT
-    Picture picture;                // the picture itself, or the object's \result picture
+    std::string objectClass;         // \objclass (a MIME type for objects this program makes)
+    std::vector<std::uint8_t> data;  // \objdata, decoded
+    std::int32_t widthTwips = 0;     // \objw
+    std::int32_t heightTwips = 0;    // \objh
+    std::uint32_t aspect = 1;        // DVASPECT_CONTENT
+    Picture picture;                 // the picture itself, or the object's \result picture
     bool operator==(const EmbeddedObject&) const = default;
 };
 
@@ -172,8 +172,8 @@ struct Paragraph {
 struct Document {
     std::vector<Paragraph> paragraphs{Paragraph{}}; // never empty
     std::vector<EmbeddedObject> objects;
-    CharFormat defaultFormat;             // \deff's font and the document's default size
-    std::uint32_t codePage = 1252;        // \ansicpg
+    CharFormat defaultFormat; // \deff's font and the document's default size
+    std::uint32_t codePage = 1252; // \ansicpg
     std::uint16_t defaultLanguage = 1033; // \deflang
     std::int32_t defaultTabTwips = 720;   // \deftab
 
@@ -181,7 +181,8 @@ struct Document {
     std::string plainText(const char* paragraphSeparator = "\r") const {
         std::string out;
         for (std::size_t i = 0; i < paragraphs.size(); ++i) {
-            if (i) out += paragraphSeparator;
+            if (i)
+                out += paragraphSeparator;
             for (const Run& r : paragraphs[i].runs)
                 out += r.text;
         }
