@@ -271,6 +271,12 @@ rtf::ParaFormat paraFromBlockFormat(const QTextBlockFormat& f) {
     }
 
     p.rightToLeft = f.layoutDirection() == Qt::RightToLeft;
+
+    if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
+        const int kinds = intOr(f, ParaPageBreaks, 1);
+        p.pageBreakBefore = (kinds & 1) != 0 || (kinds & 3) == 0;
+        p.afterPageBreak = (kinds & 2) != 0;
+    }
     return p;
 }
 
@@ -459,6 +465,11 @@ QTextBlockFormat toQtBlockFormat(const rtf::ParaFormat& p) {
     if (p.bulletChar != defaults.bulletChar) f.setProperty(ParaBulletChar, int(p.bulletChar));
 
     f.setLayoutDirection(p.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+
+    if (p.pageBreakBefore || p.afterPageBreak) {
+        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        if (p.afterPageBreak) f.setProperty(ParaPageBreaks, (p.pageBreakBefore ? 1 : 0) | 2);
+    }
     return f;
 }
 

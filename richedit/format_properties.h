@@ -54,6 +54,7 @@ enum FormatProperty : int {
     ParaNumberingStart,      // int
     ParaNumberingTab,        // int, twips
     ParaBulletChar,          // int, a code point
+    ParaPageBreaks,          // int, bit 0 \pagebb, bit 1 after a \page; pageBreakPolicy() shows either
 };
 
 // Dynamic QObject properties of the QTextDocument for the document-wide facts of an rtf::Document.
