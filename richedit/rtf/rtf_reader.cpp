@@ -9,34 +9,6 @@
 
 namespace rtf {
 
-namespace reader {
-
-// Cuts UTF-8 text to at most max bytes without splitting a character.
-void truncateUtf8(std::string& s, std::size_t max) {
-    if (s.size() <= max) return;
-    std::size_t n = max;
-    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80)
-        --n;
-    s.resize(n);
-}
-
-std::u32string toU32(std::string_view utf8) {
-    std::u32string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        if (i + n > utf8.size()) break;
-        char32_t ch = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-        for (int k = 1; k < n; ++k)
-            ch = ch << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        out.push_back(ch);
-        i += n;
-    }
-    return out;
-}
-
-} // namespace reader
-
 using namespace reader;
 
 // Which part handles each control word. Words not listed are read and ignored.

@@ -123,7 +123,7 @@ std::optional<SymbolRequest> symbolRequest(std::string_view instruction) {
         const char sw = switchLetter(args.next());
         if (sw == 'f') {
             request.font = args.next();
-            truncateUtf8(request.font, kMaxFaceBytes);
+            utf8Truncate(request.font, kMaxFaceBytes);
         } else if (sw == 's') {
             if (const std::optional<std::uint32_t> points = parseCode(args.next()))
                 request.points = std::int32_t(std::min<std::uint32_t>(*points, 1638));
@@ -185,7 +185,7 @@ void ReaderImpl::fieldWord(const Word& w) {
                 }
             }
             std::string target = hyperlinkTarget(field.instruction);
-            truncateUtf8(target, kMaxLinkTarget);
+            utf8Truncate(target, kMaxLinkTarget);
             if (!target.empty()) {
                 m_links.push_back(std::move(target));
                 g.chars.link = std::int32_t(m_links.size() - 1);

@@ -144,7 +144,7 @@ void ReaderImpl::commitFont() {
     const auto first = m_font.name.find_first_not_of(' ');
     const auto last = m_font.name.find_last_not_of(' ');
     m_font.name = first == std::string::npos ? std::string() : m_font.name.substr(first, last - first + 1);
-    truncateUtf8(m_font.name, kMaxFaceBytes);
+    utf8Truncate(m_font.name, kMaxFaceBytes);
     if (!m_font.name.empty()) m_fontsByName.insert_or_assign(m_font.name, m_fontNumber);
     m_fonts[m_fontNumber] = std::move(m_font);
     m_font = FontEntry{};

@@ -9,6 +9,8 @@
 //   rtf_reader_lists.cpp        list tables, list overrides and legacy \pn numbering
 #pragma once
 
+#include "base/utf8.h"
+
 #include "richedit/rtf/rtf_codepage.h"
 #include "richedit/rtf/rtf_document.h"
 #include "richedit/rtf/rtf_keywords.h"
@@ -159,10 +161,8 @@ constexpr std::size_t kMaxLinkTarget = 2048;
 // Shape property names that matter are short ("pib"); longer ones are cut.
 constexpr std::size_t kMaxShapePropName = 32;
 
-// Cuts UTF-8 text to at most max bytes without splitting a character.
-void truncateUtf8(std::string& s, std::size_t max);
-// Decodes UTF-8 to code points.
-std::u32string toU32(std::string_view utf8);
+using base::toU32;
+using base::utf8Truncate;
 
 } // namespace reader
 

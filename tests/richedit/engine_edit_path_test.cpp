@@ -3,7 +3,7 @@
 // steps by the history's rules, and a fresh window is not modified.
 #include "engine_fixture.h"
 
-#include "richedit/rich_edit_clipboard.h"
+#include "base/clipboard_formats.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -79,7 +79,7 @@ const std::vector<EntryPath>& entryPaths() {
         {"paste RTF",
          [](RichEditWindow& w, const std::string& t) {
              auto* mime = new QMimeData;
-             mime->setData(QString::fromLatin1(kMimeRtf), QByteArray::fromStdString(rtfOf(t)));
+             mime->setData(QString::fromLatin1(base::kMimeRtf), QByteArray::fromStdString(rtfOf(t)));
              QApplication::clipboard()->setMimeData(mime);
              w.paste();
          }},
