@@ -302,7 +302,8 @@ private:
         return std::string_view(r.faceName, strnlen(r.faceName, sizeof r.faceName));
     }
     static std::int32_t clampedTwips(std::int32_t points) {
-        return std::int32_t(std::clamp<std::int64_t>(std::int64_t(points) * kTwipsPerPoint, INT_MIN, INT_MAX));
+        return std::int32_t(
+            std::clamp<std::int64_t>(std::int64_t(points) * kTwipsPerPoint, INT_MIN, INT_MAX));
     }
 
     bool hasEffect(std::uint32_t bit) {

@@ -27,7 +27,8 @@ void newDocument(IRichTextDocument& document, bool& streaming) {
     document.LoadEmpty();
 }
 
-int loadFileCommand(IRichTextControl& control, IRichTextDocument& document, const char* name, bool& streaming) {
+int loadFileCommand(IRichTextControl& control, IRichTextDocument& document, const char* name,
+                    bool& streaming) {
     document.SaveIfModified();
     StreamingScope scope(streaming);
     clearFileError();
@@ -49,7 +50,8 @@ int loadFileCommand(IRichTextControl& control, IRichTextDocument& document, cons
     return bytes;
 }
 
-int saveFileCommand(IRichTextControl& control, IRichTextDocument& document, const char* name, std::uint32_t format) {
+int saveFileCommand(IRichTextControl& control, IRichTextDocument& document, const char* name,
+                    std::uint32_t format) {
     const std::string target = (name && *name) ? std::string(name) : std::string(document.FileName());
     clearFileError();
     const int bytes = document.SaveToFile(target.c_str(), format);
@@ -79,7 +81,8 @@ void switchDocumentKind(std::unique_ptr<IRichTextDocument>& document, DocumentKi
 }
 
 void rebindDocument(std::unique_ptr<IRichTextDocument>& document, IRichTextControl& control,
-                    const platform::BoundVariable& variable, richedit::IRichEditEngine* engine, bool& streaming) {
+                    const platform::BoundVariable& variable, richedit::IRichEditEngine* engine,
+                    bool& streaming) {
     const DocumentKind kind = document ? document->Kind() : DocumentKind::Variable;
     if (document) document->SaveIfModified();
     document.reset();

@@ -59,6 +59,7 @@ void switchDocumentKind(std::unique_ptr<IRichTextDocument>& document, DocumentKi
 // document of the same kind for `variable` loads. The control then tells the runtime, redraws,
 // refreshes its standard actions and sends Notify(256).
 void rebindDocument(std::unique_ptr<IRichTextDocument>& document, IRichTextControl& control,
-                    const platform::BoundVariable& variable, richedit::IRichEditEngine* engine, bool& streaming);
+                    const platform::BoundVariable& variable, richedit::IRichEditEngine* engine,
+                    bool& streaming);
 
 } // namespace richtext

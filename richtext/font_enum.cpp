@@ -105,9 +105,9 @@ std::map<std::string, std::set<std::uint8_t>> familyTypes() {
         FcPatternGetString(font, FC_FONTFORMAT, 0, &format);
         FcPatternGetString(font, FC_CAPABILITY, 0, &capability);
         FcPatternGetBool(font, FC_OUTLINE, 0, &outline);
-        const std::uint8_t type = fontType(format ? reinterpret_cast<const char*>(format) : "",
-                                           capability ? reinterpret_cast<const char*>(capability) : "",
-                                           outline != FcFalse);
+        const std::uint8_t type =
+            fontType(format ? reinterpret_cast<const char*>(format) : "",
+                     capability ? reinterpret_cast<const char*>(capability) : "", outline != FcFalse);
         FcChar8* family = nullptr;
         for (int n = 0; FcPatternGetString(font, FC_FAMILY, n, &family) == FcResultMatch; ++n)
             types[lowerKey(reinterpret_cast<const char*>(family))].insert(type);
@@ -119,8 +119,9 @@ std::map<std::string, std::set<std::uint8_t>> familyTypes() {
 }
 
 void insertFamily(FontFamilyQueue& queue, const std::string& name, std::uint8_t type) {
-    auto at = std::lower_bound(queue.begin(), queue.end(), name,
-                               [](const FontFamilyRow& row, const std::string& n) { return faceBefore(row.faceName, n); });
+    auto at = std::lower_bound(
+        queue.begin(), queue.end(), name,
+        [](const FontFamilyRow& row, const std::string& n) { return faceBefore(row.faceName, n); });
     for (auto it = at; it != queue.end() && it->faceName == name; ++it)
         if (it->type == type) return;
     queue.insert(at, FontFamilyRow{name, 0, type});
@@ -148,7 +149,8 @@ public:
     bool has(std::initializer_list<char32_t> characters) const {
         for (int i = 0; m_fonts && i < m_fonts->nfont; ++i) {
             FcCharSet* set = nullptr;
-            if (FcPatternGetCharSet(m_fonts->fonts[i], FC_CHARSET, 0, &set) != FcResultMatch || !set) continue;
+            if (FcPatternGetCharSet(m_fonts->fonts[i], FC_CHARSET, 0, &set) != FcResultMatch || !set)
+                continue;
             if (std::all_of(characters.begin(), characters.end(),
                             [&](char32_t c) { return FcCharSetHasChar(set, FcChar32(c)) != FcFalse; }))
                 return true;
@@ -189,7 +191,8 @@ void enumFontFamilies(IRichTextControl&, FontFamilyQueue& queue) {
             for (std::uint8_t type : found->second)
                 insertFamily(queue, name, type);
         } else {
-            insertFamily(queue, name, QFontDatabase::isSmoothlyScalable(family) ? kTrueTypeFontType : kRasterFontType);
+            insertFamily(queue, name,
+                         QFontDatabase::isSmoothlyScalable(family) ? kTrueTypeFontType : kRasterFontType);
         }
     }
 }

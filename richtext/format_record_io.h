@@ -11,9 +11,10 @@
 namespace richtext {
 
 // Masks the format objects apply with.
-inline constexpr std::uint32_t kEffectsMask = 0x44037FFF;    // every effect, both automatic colours
-inline constexpr std::uint32_t kStyleMask = 0x00437FFF;      // weight and the effect bits
-inline constexpr std::uint32_t kFontAffectingEffects = 0x4000000E; // auto colour, italic, underline, strikeout
+inline constexpr std::uint32_t kEffectsMask = 0x44037FFF; // every effect, both automatic colours
+inline constexpr std::uint32_t kStyleMask = 0x00437FFF;   // weight and the effect bits
+inline constexpr std::uint32_t kFontAffectingEffects =
+    0x4000000E; // auto colour, italic, underline, strikeout
 
 // Style-word bits beside the weight (bits 0 to 10).
 inline constexpr int kStyleWeightMask = 0x07FF;

@@ -56,7 +56,8 @@ int setParagraphNumbering(IRichTextControl& control, IRichTextEdit& edit, int nu
     if (!hasWindow(control, edit)) return -1;
     EngineHandle engine = edit.GetHwnd();
     ParaFormat2 pf = paraRecord(PFM_NUMBERING);
-    const int sent = control.EngineVersion() == kEngineVersion30 ? numbering : (numbering != 0 ? PFN_BULLET : 0);
+    const int sent =
+        control.EngineVersion() == kEngineVersion30 ? numbering : (numbering != 0 ? PFN_BULLET : 0);
     pf.wNumbering = std::uint16_t(sent);
     if (sent == PFN_ARABIC) {
         pf.dwMask |= PFM_NUMBERINGSTART;
@@ -74,8 +75,8 @@ int paragraphNumbering(IRichTextControl& control, IRichTextEdit& edit) {
     return pf.wNumbering;
 }
 
-void setParagraphIndents(IRichTextControl& control, IRichTextEdit& edit, std::int32_t offset, std::int32_t right,
-                         std::int32_t start, int unit) {
+void setParagraphIndents(IRichTextControl& control, IRichTextEdit& edit, std::int32_t offset,
+                         std::int32_t right, std::int32_t start, int unit) {
     if (!hasWindow(control, edit)) return;
     unit = resolveUnit(edit, unit);
     ParaFormat2 pf = paraRecord(0);

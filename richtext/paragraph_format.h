@@ -27,8 +27,8 @@ int paragraphNumbering(IRichTextControl& control, IRichTextEdit& edit);
 
 // Indents in `unit` (kDefaultUnit: the edit object's); kNotGiven leaves a value alone. Notify(8)
 // when the engine took them.
-void setParagraphIndents(IRichTextControl& control, IRichTextEdit& edit, std::int32_t offset, std::int32_t right,
-                         std::int32_t start, int unit);
+void setParagraphIndents(IRichTextControl& control, IRichTextEdit& edit, std::int32_t offset,
+                         std::int32_t right, std::int32_t start, int unit);
 // Fills the non-null outputs (left untouched when the engine refuses) and returns their mask
 // (PFM_OFFSET, PFM_RIGHTINDENT, PFM_STARTINDENT); 0 without a window.
 std::uint32_t paragraphIndents(IRichTextControl& control, IRichTextEdit& edit, std::int32_t* offset,

@@ -38,7 +38,8 @@ bool isContinuationByte(char c) {
 
 RichTextDocument::RichTextDocument(IRichTextControl& control, const platform::BoundVariable& binding,
                                    EngineHandle engine)
-    : m_control(control), m_engine(engine), m_binding(binding.isText() ? binding : platform::BoundVariable{}) {
+    : m_control(control), m_engine(engine),
+      m_binding(binding.isText() ? binding : platform::BoundVariable{}) {
     if (IRichTextEdit* e = edit()) e->SetModified(false);
 }
 
@@ -148,7 +149,8 @@ int RichTextDocument::streamInMemory(std::int32_t limit, const char* data, std::
 }
 
 int RichTextDocument::LoadFromString(const std::string& text) {
-    return streamInMemory(std::int32_t(std::min<std::size_t>(text.size(), INT_MAX)), text.data(), text.size());
+    return streamInMemory(std::int32_t(std::min<std::size_t>(text.size(), INT_MAX)), text.data(),
+                          text.size());
 }
 
 int RichTextDocument::LoadEmpty() {
@@ -244,7 +246,8 @@ int RichTextDocument::streamToBuffer(std::size_t size, char* buffer, std::uint32
         // It does not fit: keep what does, up to the last whole character, and stop the engine.
         std::size_t end = position + room;
         auto byteAt = [&](std::size_t i) { return i < position ? buffer[i] : chunk[i - position]; };
-        while (end > 0 && isContinuationByte(byteAt(end))) --end;
+        while (end > 0 && isContinuationByte(byteAt(end)))
+            --end;
         if (end > position) std::memcpy(buffer + position, chunk, end - position);
         position = end;
         *transferred = 0;

@@ -92,7 +92,8 @@ private:
 // The text lives in a file whose name the bound variable holds.
 class RichTextFileDocument final : public RichTextDocument {
 public:
-    RichTextFileDocument(IRichTextControl& control, const platform::BoundVariable& binding, EngineHandle engine);
+    RichTextFileDocument(IRichTextControl& control, const platform::BoundVariable& binding,
+                         EngineHandle engine);
 
     int Load() override;
     int Save() override;

@@ -38,7 +38,8 @@ public:
 
     void Delete(int index) override {
         if (!valid(index)) return;
-        std::copy(m_positions.begin() + index, m_positions.begin() + m_count, m_positions.begin() + index - 1);
+        std::copy(m_positions.begin() + index, m_positions.begin() + m_count,
+                  m_positions.begin() + index - 1);
         m_positions[std::size_t(--m_count)] = 0;
     }
 
@@ -83,7 +84,9 @@ public:
 private:
     bool hasWindow() const { return m_edit.GetHwnd() && m_control.HasWindow(); }
     bool valid(int index) const { return index >= 1 && index <= m_count; }
-    std::int32_t toTwips(std::int32_t position, int unit) { return unitToTwips(position, resolveUnit(m_edit, unit)); }
+    std::int32_t toTwips(std::int32_t position, int unit) {
+        return unitToTwips(position, resolveUnit(m_edit, unit));
+    }
 
     IRichTextControl& m_control;
     IRichTextEdit& m_edit;

@@ -18,7 +18,8 @@ constexpr int kMaxPStringLength = 255;
 
 } // namespace
 
-RichTextVariableDocument::RichTextVariableDocument(IRichTextControl& control, const platform::BoundVariable& binding,
+RichTextVariableDocument::RichTextVariableDocument(IRichTextControl& control,
+                                                   const platform::BoundVariable& binding,
                                                    EngineHandle engine)
     : RichTextDocument(control, binding, engine) {
     if (m_binding.isBound()) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "richtext/control_runtime.h"
+#include "richtext/paragraph_format.h"
 #include "richtext/rich_text_control.h"
 
 #include "platform/error_manager.h"
@@ -311,9 +312,7 @@ public:
 
     // ---- test helpers ----
     // The whole text as plain text (paragraph breaks as "\r").
-    std::string text() const {
-        return m_engine ? m_engine->getTextRange(0, -1) : std::string();
-    }
+    std::string text() const { return m_engine ? m_engine->getTextRange(0, -1) : std::string(); }
     void type(const std::string& utf8) {
         m_engine->exSetSel({-1, -1});
         m_engine->replaceSel(utf8, true);
