@@ -314,7 +314,8 @@ public:
     // The whole text as plain text (paragraph breaks as "\r").
     std::string text() const { return m_engine ? m_engine->getTextRange(0, -1) : std::string(); }
     void type(const std::string& utf8) {
-        m_engine->exSetSel({-1, -1});
+        const int end = TextLength();
+        m_engine->exSetSel({end, end});
         m_engine->replaceSel(utf8, true);
     }
 
