@@ -4,6 +4,7 @@
 #include "richtext/edit_object.h"
 
 #include "richtext/host_control.h"
+#include "richtext/paragraph_format.h"
 #include "richtext/process_state.h"
 #include "richtext/text_buffers.h"
 
@@ -48,18 +49,18 @@ void RichTextEdit::Init(IRichTextControl* control, EngineHandle hwnd, IRichTextE
     if (templ) {
         SetAlignment(templ->GetAlignment());
         SetAutoUrlDetect(templ->GetAutoUrlDetect());
-        m_tabStops = makeTabStops(*this, templ->GetTabStops());
+        m_tabStops = makeTabStops(*m_control, *this, templ->GetTabStops());
         // A copy of a control starts from the template's default format; its default-format
         // object keeps addressing the default format, as the control's own does.
-        m_defaultFormat = makeCharFormat(*this, FormatScope::Default, templ->GetCharFormat(true));
+        m_defaultFormat = makeCharFormat(*m_control, *this, FormatScope::Default, templ->GetCharFormat(true));
     } else {
         SetAlignment(PFA_LEFT);
         SetAutoUrlDetect(true);
-        m_tabStops = makeTabStops(*this, nullptr);
-        m_defaultFormat = makeCharFormat(*this, FormatScope::Default, nullptr);
+        m_tabStops = makeTabStops(*m_control, *this, nullptr);
+        m_defaultFormat = makeCharFormat(*m_control, *this, FormatScope::Default, nullptr);
         SetFlat(m_flag4000);
     }
-    m_selectionFormat = makeCharFormat(*this, FormatScope::Selection, m_defaultFormat.get());
+    m_selectionFormat = makeCharFormat(*m_control, *this, FormatScope::Selection, m_defaultFormat.get());
     m_hwnd->setTargetDevice(nullptr, 0);
 }
 
@@ -216,95 +217,34 @@ IScrollBar* RichTextEdit::GetScrollBar(bool vertical) {
 
 // ---- paragraphs ----------------------------------------------------------------------------------
 
-namespace {
-
-// Alignment needs the engine's advanced typography (justified text in particular).
-void ensureAdvancedTypography(IRichEditEngine& engine) {
-    if (engine.getTypographyOptions() != TO_ADVANCEDTYPOGRAPHY)
-        engine.setTypographyOptions(TO_ADVANCEDTYPOGRAPHY, TO_ADVANCEDTYPOGRAPHY);
-}
-
-} // namespace
-
+// Without the control the edit object was initialised with there is no window to format.
 void RichTextEdit::SetAlignment(int alignment) {
-    if (!hasWindow()) return;
-    ensureAdvancedTypography(*m_hwnd);
-    ParaFormat2 pf;
-    pf.dwMask = PFM_ALIGNMENT;
-    pf.wAlignment = std::uint16_t(alignment >= 0 && alignment < 5 ? alignment : PFA_LEFT);
-    if (m_hwnd->setParaFormat(pf)) notify(NotifyFlag::ParaFormat);
+    if (m_control) setParagraphAlignment(*m_control, *this, alignment);
 }
 
 int RichTextEdit::GetAlignment() {
-    if (!hasWindow()) return PFA_LEFT;
-    ensureAdvancedTypography(*m_hwnd);
-    ParaFormat2 pf;
-    pf.dwMask = PFM_ALIGNMENT;
-    m_hwnd->getParaFormat(pf);
-    return pf.wAlignment;
+    return m_control ? paragraphAlignment(*m_control, *this) : PFA_LEFT;
 }
 
 void RichTextEdit::SetNumbering(int numbering) {
-    if (!hasWindow()) return;
-    ParaFormat2 pf;
-    pf.dwMask = PFM_NUMBERING;
-    // Engine 2.0 knows bullets only.
-    const int value =
-        m_control->EngineVersion() == kEngineVersion30 ? numbering : (numbering ? PFN_BULLET : 0);
-    pf.wNumbering = std::uint16_t(value);
-    m_numbering = value;
-    if (value == PFN_ARABIC) {
-        pf.dwMask |= PFM_NUMBERINGSTART;
-        pf.wNumberingStart = 1;
-    }
-    m_hwnd->setParaFormat(pf);
-    notify(NotifyFlag::ParaFormat);
+    if (!m_control) return;
+    const int sent = setParagraphNumbering(*m_control, *this, numbering);
+    if (sent >= 0) m_numbering = sent;
 }
 
 int RichTextEdit::GetNumbering() {
-    if (!hasWindow()) return 0;
-    ParaFormat2 pf;
-    pf.dwMask = PFM_NUMBERING;
-    m_hwnd->getParaFormat(pf);
-    m_numbering = pf.wNumbering;
+    if (!m_control || !hasWindow()) return 0;
+    m_numbering = paragraphNumbering(*m_control, *this);
     return m_numbering;
 }
 
 void RichTextEdit::SetIndents(std::int32_t offset, std::int32_t right, std::int32_t start, int unit) {
-    if (!hasWindow()) return;
-    const int u = resolveUnit(unit);
-    ParaFormat2 pf;
-    if (offset != kNotGiven) {
-        pf.dwMask |= PFM_OFFSET;
-        pf.dxOffset = unitToTwips(offset, u);
-    }
-    if (right != kNotGiven) {
-        pf.dwMask |= PFM_RIGHTINDENT;
-        pf.dxRightIndent = unitToTwips(right, u);
-    }
-    if (start != kNotGiven) {
-        pf.dwMask |= PFM_STARTINDENT;
-        pf.dxStartIndent = unitToTwips(start, u);
-    }
-    if (!pf.dwMask) return;
-    if (m_hwnd->setParaFormat(pf)) notify(NotifyFlag::ParaFormat);
+    if (m_control) setParagraphIndents(*m_control, *this, offset, right, start, unit);
 }
 
 std::uint32_t RichTextEdit::GetIndents(std::int32_t* offset, std::int32_t* right, std::int32_t* start,
                                        int unit) {
-    std::uint32_t mask = 0;
-    if (offset) mask |= PFM_OFFSET;
-    if (right) mask |= PFM_RIGHTINDENT;
-    if (start) mask |= PFM_STARTINDENT;
-    if (!hasWindow() || !mask) return mask;
-    ParaFormat2 pf;
-    pf.dwMask = mask;
-    if (m_hwnd->getParaFormat(pf) == 0) return mask;
-    const int u = resolveUnit(unit);
-    if (offset) *offset = twipsToUnit(pf.dxOffset, u);
-    if (right) *right = twipsToUnit(pf.dxRightIndent, u);
-    if (start) *start = twipsToUnit(pf.dxStartIndent, u);
-    return mask;
+    return m_control ? paragraphIndents(*m_control, *this, offset, right, start, unit) : 0;
 }
 
 // ---- clipboard and objects -----------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // host_find_replace.cpp.
 #include "richtext/host_control.h"
 
+#include "richtext/document_commands.h"
 #include "richtext/edit_object.h"
 #include "richtext/process_state.h"
 
@@ -172,7 +173,11 @@ void RichTextControl::applyFont() {
     m_edit->GetCharFormat(true)->SetFromFont(font, fontDesc().color);
 }
 
-void RichTextControl::setRuntimeFont(const platform::FontDesc& font) {
+std::int32_t RichTextControl::RuntimeFontColor() {
+    return fontDesc().color == platform::kColorNone ? kAutomaticColor : fontDesc().color;
+}
+
+void RichTextControl::SetRuntimeFont(const platform::FontDesc& font) {
     m_settingRuntimeFont = true;
     Control::setProperty(PropId::FontName, font.name);
     Control::setProperty(PropId::FontSize, font.size);
@@ -180,6 +185,17 @@ void RichTextControl::setRuntimeFont(const platform::FontDesc& font) {
     Control::setProperty(PropId::FontColor, font.color);
     Control::setProperty(PropId::FontCharSet, font.charset);
     m_settingRuntimeFont = false;
+}
+
+void RichTextControl::VariableChanged() {
+    // Only the other controls showing the variable: this one already shows what it wrote.
+    const void* address = variable().address();
+    if (!address) return;
+    platform::Window& w = window();
+    for (int n = w.nextControl(0); n; n = w.nextControl(n)) {
+        platform::Control* other = w.control(n);
+        if (other && other != this && other->variable().address() == address) other->display();
+    }
 }
 
 void RichTextControl::applyEnabled() {
@@ -228,16 +244,12 @@ bool RichTextControl::offerObjectCommand(int) {
 // ---- binding and redisplay -----------------------------------------------------------------------
 
 void RichTextControl::rebind(const platform::BoundVariable& newVariable) {
-    m_document->SaveIfModified();
-    m_document.reset();
-    Streaming streaming(*this);
-    m_edit->GetSelection()->SelectNone();
-    Control::setUse(newVariable); // binds; our display() sees the document missing and waits
-    makeDocument();
-    if (variable().isBound())
-        m_document->Load();
-    else
-        m_document->LoadEmpty();
+    // Bound first, without the base's redisplay: the new document loads from the variable itself.
+    m_rebinding = true;
+    Control::setUse(newVariable);
+    m_rebinding = false;
+    rebindDocument(m_document, *this, variable(), &m_filter, m_streaming);
+    m_documentBinding = variable();
     if (isTransparent()) Redraw();
     NotifySink(NotifyFlag::VariableReplaced);
 }
@@ -247,7 +259,7 @@ void RichTextControl::setUse(const platform::BoundVariable& newVariable) {
 }
 
 void RichTextControl::display() {
-    if (!m_document) return; // in the middle of a rebinding
+    if (!m_document || m_rebinding) return; // in the middle of a rebinding
     // The program may bind the variable without telling the control (the window binds variables
     // after its controls exist): a document made for another variable is made anew first.
     if (!(variable() == m_documentBinding)) {

@@ -4,6 +4,7 @@
 // runtime's properties by number, and reaches its engine only through its EngineFilter.
 #pragma once
 
+#include "richtext/control_runtime.h"
 #include "richtext/engine_filter.h"
 #include "richtext/rich_text_control.h"
 
@@ -48,7 +49,10 @@ inline constexpr std::uint8_t ReadOnly = 0x80;
 inline constexpr std::uint32_t WS_HSCROLL = 0x00100000;
 inline constexpr std::uint32_t WS_VSCROLL = 0x00200000;
 
-class RichTextControl final : public platform::Control, public IRichTextControl, private FilterHost {
+class RichTextControl final : public platform::Control,
+                              public IRichTextControl,
+                              public IControlRuntime,
+                              private FilterHost {
 public:
     static constexpr const char* kTypeName = "RTF";
 
@@ -125,10 +129,15 @@ public:
     bool reportMode() const { return m_reportMode; }
     QPaintDevice* targetDC() const { return m_targetDC; }
     bool isStreaming() const override { return m_streaming; }
+
+    // ---- IControlRuntime ----
+    std::int32_t RuntimeFontColor() override;
     // Makes a font the control's runtime font (FontName, FontSize, FontStyle, FontColor,
     // FontCharSet) without handing it back to the default format: the default-format object calls
     // it so that the runtime's font stays equal to the default format.
-    void setRuntimeFont(const platform::FontDesc& font);
+    void SetRuntimeFont(const platform::FontDesc& font) override;
+    void VariableChanged() override;
+    std::string ControlText() override { return text(); }
     // A menu command of the control's context menu.
     void menuCommand(int id) { m_filter.menuCommand(id); }
 
@@ -186,6 +195,7 @@ private:
     bool m_reportMode = false;
     bool m_streaming = false;
     bool m_settingRuntimeFont = false;
+    bool m_rebinding = false;
     std::uint32_t m_attributes = 0;
     std::uint8_t m_attributeByte = 0;
     std::uint32_t m_windowStyle = 0;

@@ -1,6 +1,7 @@
 // The IRichTextControl operations of RichTextControl (Find and Replace: host_find_replace.cpp).
 #include "richtext/host_control.h"
 
+#include "richtext/document_commands.h"
 #include "richtext/edit_object.h"
 #include "richtext/process_state.h"
 #include "richtext/text_buffers.h"
@@ -24,53 +25,29 @@ namespace richtext {
 // ---- documents -----------------------------------------------------------------------------------
 
 void RichTextControl::NewDocument() {
-    m_document->SaveIfModified();
-    Streaming streaming(*this);
-    m_document->LoadEmpty();
+    newDocument(*m_document, m_streaming);
+    if (isTransparent()) Redraw();
 }
 
 int RichTextControl::LoadFile(const char* name) {
-    m_document->SaveIfModified();
-    Streaming streaming(*this);
-    if (m_fileMode) {
-        m_document->SetFileName(name ? name : "");
-        return m_document->Load();
-    }
-    const int read = m_document->LoadFromFile(name, true);
-    if (read > 0) {
-        // The loaded text goes straight into the variable.
-        m_document->Save();
-        QuerySink(QueryCode::Loaded);
-    } else {
-        m_document->LoadEmpty();
-    }
+    const int read = loadFileCommand(*this, *m_document, name, m_streaming);
+    if (isTransparent()) Redraw();
     return read;
 }
 
 int RichTextControl::SaveFile(const char* name, std::uint32_t format) {
-    std::string fileName = name && *name ? name : m_document->FileName();
-    // A stale error from before must not decide whether this save failed.
-    platform::clearError();
-    const int written = m_document->SaveToFile(fileName.c_str(), format);
-    if (m_fileMode) m_document->SetFileName(fileName.c_str());
-    // Only a save that wrote the text clears the modified state: a cancelled or failed one leaves
-    // the document modified, so its text is still offered for saving later.
-    if (written > 0 && platform::errorCode() != platform::kFileSystemError) m_edit->SetModified(false);
-    return written;
+    return saveFileCommand(*this, *m_document, name, format);
 }
 
 void RichTextControl::SetFileMode(bool fileMode) {
     if (fileMode == m_fileMode) return;
-    m_document->SaveIfModified();
     m_fileMode = fileMode;
     m_attributeByte = fileMode ? (m_attributeByte | AttributeByte::FileDocument)
                                : (m_attributeByte & std::uint8_t(~AttributeByte::FileDocument));
-    makeDocument();
-    Streaming streaming(*this);
-    if (variable().isBound())
-        m_document->Load();
-    else
-        m_document->LoadEmpty();
+    switchDocumentKind(m_document, fileMode ? DocumentKind::File : DocumentKind::Variable, *this, variable(),
+                       &m_filter, m_streaming);
+    m_documentBinding = variable();
+    if (isTransparent()) Redraw();
 }
 
 void RichTextControl::BindString(int size, char* address) {

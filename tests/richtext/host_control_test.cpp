@@ -52,7 +52,7 @@ TEST_F(RichTextTest, TheRuntimeFontCanBeSetWithoutReachingTheDefaultFormat) {
     font.style = 700;
     font.color = 0x0000FF;
     font.charset = 0;
-    hostOf(rtf)->setRuntimeFont(font);
+    hostOf(rtf)->SetRuntimeFont(font);
     LogFont record;
     ASSERT_TRUE(rtf->GetFont(&record));
     EXPECT_STREQ(record.faceName, "Liberation Mono");
