@@ -20,6 +20,8 @@ public:
     virtual int rowCount() const = 0;
     virtual std::string rowText(int row) const = 0; // row 0-based
     virtual int rowIcon(int) const { return 0; }    // 0: none; else an index into `IconList`
+    // What the bound variable receives when the row is chosen; the row's text unless told otherwise.
+    virtual std::string rowValue(int row) const { return rowText(row); }
 };
 
 class PanelControl : public Control {

@@ -77,7 +77,7 @@ void ListControlBase::loadRows() {
     m_rows.clear();
     if (m_source) {
         for (int i = 0; i < m_source->rowCount(); ++i)
-            m_rows.push_back({m_source->rowText(i), m_source->rowText(i), m_source->rowIcon(i)});
+            m_rows.push_back({m_source->rowText(i), m_source->rowValue(i), m_source->rowIcon(i)});
         return;
     }
     if (m_from.empty()) return;
