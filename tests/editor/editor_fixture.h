@@ -5,7 +5,7 @@
 #include "editor/rtf_editor.h"
 #include "platform/scripted_user.h"
 #include "platform/window.h"
-#include "tests/editor/fake_host.h"
+#include "tests/fakes/fake_host.h"
 
 #include <gtest/gtest.h>
 

@@ -129,6 +129,15 @@ public:
     bool saveClearsModified = true;
     char* boundName = nullptr;
     int boundSize = 0;
+    // The document as RTF, and the control's bound variable it is written to and read from.
+    std::string document;
+    platform::BoundVariable variable;
+    // "Types": the document changes and is modified.
+    void type(std::string text) {
+        document = std::move(text);
+        modified = true;
+        NotifySink(NotifyFlag::Text | NotifyFlag::Selection);
+    }
 
     bool called(const std::string& call) const {
         for (const auto& c : calls)
@@ -220,8 +229,8 @@ public:
     int GetText(int, char*, std::uint32_t) override { return 0; }
     int GetTextZ(int, char*, std::uint32_t) override { return 0; }
     int GetTextP(int, char*, std::uint32_t) override { return 0; }
-    std::string GetTextAsString(std::uint32_t) override { return {}; }
-    int SaveDocument() override { return 0; }
+    std::string GetTextAsString(std::uint32_t) override { return document; }
+    int SaveDocument() override;
     void SetReadOnly(bool) override {}
     bool IsReadOnly() override { return false; }
     bool CanUndo() override { return canUndo; }

@@ -1,4 +1,4 @@
-#include "tests/editor/fake_host.h"
+#include "tests/fakes/fake_host.h"
 
 #include "platform/error_manager.h"
 
@@ -17,8 +17,18 @@ public:
         return platform::Control::getProperty(id);
     }
 
+    void display() override {
+        m_host.variable = variable();
+        m_host.document = variable().text();
+        m_host.modified = false;
+    }
+
 protected:
-    QWidget* makeWidget(QWidget* surface) override { return new QWidget(surface); }
+    QWidget* makeWidget(QWidget* surface) override {
+        auto* widget = new QWidget(surface);
+        widget->setFocusPolicy(Qt::StrongFocus);
+        return widget;
+    }
 
 private:
     FakeHost& m_host;
@@ -57,6 +67,18 @@ int FakeHost::SaveFile(const char* name, std::uint32_t) {
     if (fileName.empty()) fileName = "/home/user/saved.rtf";
     if (saveClearsModified) modified = false;
     return 10;
+}
+
+int FakeHost::SaveDocument() {
+    calls.push_back("SaveDocument");
+    if (!variable.isBound()) return 0;
+    // A document that does not fit leaves the variable as it was.
+    if (document.size() > variable.size()) {
+        platform::setError(platform::kFileSystemError, "the text does not fit");
+        return 0;
+    }
+    variable.setText(document);
+    return int(document.size());
 }
 
 FakeRichTextKind::FakeRichTextKind(FakeHost& host)
