@@ -15,5 +15,6 @@ CXX=${CXX:-clang++}
     "$root"/richedit/rtf/rtf_builder.cpp \
     "$root"/richedit/rtf/rtf_codepage.cpp \
     "$root"/richedit/rtf/plain_text.cpp \
+    "$root"/base/utf8.cpp \
     -o "$here/out/rtf_reader_fuzzer"
 echo "built $here/out/rtf_reader_fuzzer"

@@ -1,10 +1,11 @@
-// The runtime's clipboard: formats known by number (standard ones fixed, named ones registered from
-// 0xC000), each carried as a MIME type on the desktop clipboard; texts are UTF-8.
+// The runtime's clipboard: data in formats known by number (standard ones fixed, named ones
+// registered from 0xC000 in base/clipboard_formats.h), each carried as the MIME types the registry
+// gives it on the desktop clipboard; texts are UTF-8.
 #pragma once
 
+#include "base/clipboard_formats.h"
+
 #include <QByteArray>
-#include <QString>
-#include <QStringList>
 
 #include <cstdint>
 #include <string>
@@ -14,33 +15,19 @@
 
 namespace platform {
 
-namespace ClipboardFormat {
-inline constexpr std::uint32_t Text = 1; // CF_TEXT
-inline constexpr std::uint32_t Bitmap = 2;
-inline constexpr std::uint32_t MetafilePict = 3;
-inline constexpr std::uint32_t Dib = 8;
-inline constexpr std::uint32_t UnicodeText = 13;
-inline constexpr std::uint32_t EnhMetafile = 14;
-inline constexpr std::uint32_t FirstRegistered = 0xC000;
-} // namespace ClipboardFormat
+// Numbers, names and MIME types come from the process's one registry, which the engine uses too.
+namespace ClipboardFormat = base::ClipboardFormat;
+using base::kFormatEmbeddedObject;
+using base::kFormatLinkSource;
+using base::kFormatRichEdit;
+using base::kFormatRtf;
+using base::kFormatRtfNoObjects;
 
-// Names the program registers.
-inline constexpr std::string_view kFormatRtf = "Rich Text Format";
-inline constexpr std::string_view kFormatRtfNoObjects = "Rich Text Format Without Objects";
-inline constexpr std::string_view kFormatRichEdit = "RichEdit Text and Objects";
-inline constexpr std::string_view kFormatEmbeddedObject = "Embedded Object";
-inline constexpr std::string_view kFormatLinkSource = "Link Source";
-
-// Registers a named format, or finds it (letter case does not matter): a number from 0xC000 that
-// stays the same for the whole run. 0 for an empty name. Safe from any thread.
-std::uint32_t registerClipboardFormat(std::string_view name);
+// Registers a named format, or finds it: a number from 0xC000 that stays the same for the whole
+// run. 0 for an empty name. Safe from any thread.
+using base::registerClipboardFormat;
 // The registered name of a number; "" for standard and unknown numbers.
-std::string clipboardFormatName(std::uint32_t format);
-
-// The MIME type a format is written as; "" when it has none (metafiles, unknown numbers).
-QString clipboardMimeType(std::uint32_t format);
-// The MIME types a format is read from, best first.
-QStringList clipboardMimeTypesForReading(std::uint32_t format);
+using base::clipboardFormatName;
 
 // Everything below works on the GUI thread only; elsewhere it does nothing and answers neutrally.
 

@@ -6,6 +6,8 @@
 
 #include <QFrame>
 
+#include <utility>
+
 namespace platform {
 
 Control::Control(Window& window, const ControlDesc& desc)
@@ -17,7 +19,7 @@ Control::~Control() {
     if (m_widget) delete m_widget.data();
 }
 
-void Control::create(QWidget* surface) {
+void Control::create(WindowKey, QWidget* surface) {
     m_widget = makeWidget(surface);
     if (!m_widget) return;
     applyFont();
@@ -28,7 +30,7 @@ void Control::create(QWidget* surface) {
         int y = m_window.toPixelsY(dlu.y());
         int w = m_desc.width != kNotGiven ? m_window.toPixelsX(m_desc.width) : hint.width();
         int h = m_desc.height != kNotGiven ? m_window.toPixelsY(m_desc.height) : hint.height();
-        m_widget->setGeometry(x, y, w, h);
+        applyGeometry(QRect(x, y, w, h));
     }
     if (!m_tip.empty()) m_widget->setToolTip(QString::fromStdString(m_tip));
     if (m_desc.cursor == "HAND.CUR") m_widget->setCursor(Qt::PointingHandCursor);
@@ -53,7 +55,11 @@ QRect Control::pixelRect() const {
 }
 
 void Control::setPixelRect(const QRect& rect) {
-    if (m_widget && hasPlace()) m_widget->setGeometry(rect);
+    if (m_widget && hasPlace()) applyGeometry(rect);
+}
+
+void Control::applyGeometry(const QRect& rect) {
+    if (m_widget) m_widget->setGeometry(rect);
 }
 
 bool Control::isVisible() const {
@@ -72,6 +78,7 @@ void Control::setHidden(bool hidden) {
     if (m_hidden == hidden) return;
     m_hidden = hidden;
     m_window.refreshVisibility();
+    hiddenChanged();
 }
 
 void Control::setDisabled(bool disabled) {
@@ -81,6 +88,16 @@ void Control::setDisabled(bool disabled) {
 
 void Control::applyEnabled() {
     if (m_widget) m_widget->setEnabled(!m_disabled);
+}
+
+void Control::setText(std::string text) {
+    m_text = std::move(text);
+    applyText();
+}
+
+void Control::setBackground(int bgr) {
+    m_background = bgr;
+    applyLook();
 }
 
 QFont Control::font() const {
@@ -211,8 +228,7 @@ void Control::setProperty(PropId id, const PropValue& value) {
     QRect rect = pixelRect();
     switch (id) {
     case PropId::Text:
-        m_text = value.toText();
-        applyText();
+        setText(value.toText());
         break;
     case PropId::Hide:
         setHidden(value.toBool());
@@ -271,8 +287,7 @@ void Control::setProperty(PropId id, const PropValue& value) {
         applyLook();
         break;
     case PropId::Background:
-        m_background = value.toInt32();
-        applyLook();
+        setBackground(value.toInt32());
         break;
     case PropId::XPos:
         rect.moveLeft(toPixels(value.toInt32(), true));

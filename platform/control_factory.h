@@ -13,6 +13,9 @@ using ControlMaker = std::function<std::unique_ptr<Control>(Window&, const Contr
 
 // Registers the maker for a kind; an empty maker restores the built-in one. Returns the maker that
 // was registered before (empty when it was the built-in one), so a caller can put it back.
+// Registration is process-wide and takes effect for windows opened afterwards; a layer registers
+// its kinds at start-up, on the GUI thread, before its first window opens. A maker that returns
+// null leaves that control to the built-in kind.
 ControlMaker registerControlKind(ControlKind kind, ControlMaker maker);
 // A new control of the description's kind; never null for a known kind.
 std::unique_ptr<Control> makeControl(Window& window, const ControlDesc& desc);

@@ -46,13 +46,13 @@ template <class Plain> QAbstractButton* makeCheckable(const ControlDesc& desc, Q
 
 QWidget* ButtonControl::makeWidget(QWidget* surface) {
     QAbstractButton* button;
-    if (iconOnly(m_desc)) {
+    if (iconOnly(description())) {
         auto* tool = new QToolButton(surface);
         tool->setAutoRaise(true);
         button = tool;
     } else {
         auto* push = new QPushButton(surface);
-        push->setDefault(m_desc.isDefault);
+        push->setDefault(description().isDefault);
         push->setAutoDefault(false);
         button = push;
     }
@@ -61,20 +61,20 @@ QWidget* ButtonControl::makeWidget(QWidget* surface) {
 }
 
 void AbstractButtonControl::applyText() {
-    if (auto* button = qobject_cast<QAbstractButton*>(m_widget.data()))
-        button->setText(QString::fromStdString(m_text));
+    if (auto* button = qobject_cast<QAbstractButton*>(widget()))
+        button->setText(QString::fromStdString(text()));
 }
 
 void AbstractButtonControl::applyIcon() {
-    setButtonIcon(qobject_cast<QAbstractButton*>(m_widget.data()), m_icon);
+    setButtonIcon(qobject_cast<QAbstractButton*>(widget()), iconName());
 }
 
 void ButtonControl::applyLook() {
-    if (auto* push = qobject_cast<QPushButton*>(m_widget.data())) push->setFlat(m_flat);
+    if (auto* push = qobject_cast<QPushButton*>(widget())) push->setFlat(isFlat());
 }
 
 QWidget* CheckControl::makeWidget(QWidget* surface) {
-    QAbstractButton* button = makeCheckable<QCheckBox>(m_desc, surface);
+    QAbstractButton* button = makeCheckable<QCheckBox>(description(), surface);
     QObject::connect(button, &QAbstractButton::clicked, button, [this] {
         update();
         accepted();
@@ -83,17 +83,17 @@ QWidget* CheckControl::makeWidget(QWidget* surface) {
 }
 
 bool CheckControl::checked() const {
-    auto* button = qobject_cast<QAbstractButton*>(m_widget.data());
+    auto* button = qobject_cast<QAbstractButton*>(widget());
     return button && button->isChecked();
 }
 
 void CheckControl::display() {
-    if (auto* button = qobject_cast<QAbstractButton*>(m_widget.data()); button && m_variable.isBound())
-        button->setChecked(m_variable.integer() != 0);
+    if (auto* button = qobject_cast<QAbstractButton*>(widget()); button && variable().isBound())
+        button->setChecked(variable().integer() != 0);
 }
 
 void CheckControl::update() {
-    m_variable.setInteger(checked() ? 1 : 0);
+    variable().setInteger(checked() ? 1 : 0);
 }
 
 PropValue CheckControl::getProperty(PropId id) const {
@@ -111,7 +111,7 @@ QWidget* OptionControl::makeWidget(QWidget* surface) {
     m_group = new QButtonGroup();
     m_group->setExclusive(true);
     auto* frame = new QFrame(surface);
-    frame->setFrameShape(m_desc.boxed ? QFrame::Box : QFrame::NoFrame);
+    frame->setFrameShape(description().boxed ? QFrame::Box : QFrame::NoFrame);
     frame->setAttribute(Qt::WA_TransparentForMouseEvents);
     return frame;
 }
@@ -124,11 +124,11 @@ void OptionControl::radioClicked() {
 }
 
 void OptionControl::display() {
-    if (!m_variable.isBound()) return;
-    std::string value = m_variable.text();
+    if (!variable().isBound()) return;
+    std::string value = variable().text();
     bool found = false;
-    for (int child : m_desc.children)
-        if (auto* radio = dynamic_cast<RadioControl*>(m_window.control(child))) {
+    for (int child : description().children)
+        if (auto* radio = dynamic_cast<RadioControl*>(window().control(child))) {
             bool on = !found && radio->value() == value;
             radio->setChecked(on);
             found = found || on;
@@ -143,23 +143,23 @@ void OptionControl::display() {
 }
 
 void OptionControl::update() {
-    for (int child : m_desc.children)
-        if (auto* radio = dynamic_cast<RadioControl*>(m_window.control(child)); radio && radio->isChecked()) {
-            m_variable.setText(radio->value());
+    for (int child : description().children)
+        if (auto* radio = dynamic_cast<RadioControl*>(window().control(child)); radio && radio->isChecked()) {
+            variable().setText(radio->value());
             return;
         }
 }
 
 std::string RadioControl::value() const {
-    if (!m_desc.value.empty()) return m_desc.value;
-    return m_text; // a radio without a value stands for its text
+    if (!description().value.empty()) return description().value;
+    return text(); // a radio without a value stands for its text
 }
 
 QWidget* RadioControl::makeWidget(QWidget* surface) {
-    QAbstractButton* button = makeCheckable<QRadioButton>(m_desc, surface);
+    QAbstractButton* button = makeCheckable<QRadioButton>(description(), surface);
     button->setAutoExclusive(false);
     QObject::connect(button, &QAbstractButton::clicked, button, [this] {
-        if (auto* option = dynamic_cast<OptionControl*>(m_window.control(parent())))
+        if (auto* option = dynamic_cast<OptionControl*>(window().control(parent())))
             option->radioClicked();
         else
             accepted();
@@ -168,17 +168,17 @@ QWidget* RadioControl::makeWidget(QWidget* surface) {
 }
 
 void RadioControl::afterCreate() {
-    if (auto* option = dynamic_cast<OptionControl*>(m_window.control(parent())); option && option->group())
-        option->group()->addButton(qobject_cast<QAbstractButton*>(m_widget.data()));
+    if (auto* option = dynamic_cast<OptionControl*>(window().control(parent())); option && option->group())
+        option->group()->addButton(qobject_cast<QAbstractButton*>(widget()));
 }
 
 bool RadioControl::isChecked() const {
-    auto* button = qobject_cast<QAbstractButton*>(m_widget.data());
+    auto* button = qobject_cast<QAbstractButton*>(widget());
     return button && button->isChecked();
 }
 
 void RadioControl::setChecked(bool on) {
-    if (auto* button = qobject_cast<QAbstractButton*>(m_widget.data())) button->setChecked(on);
+    if (auto* button = qobject_cast<QAbstractButton*>(widget())) button->setChecked(on);
 }
 
 PropValue RadioControl::getProperty(PropId id) const {

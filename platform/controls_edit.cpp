@@ -2,10 +2,9 @@
 // later layer fills with its own control kind.
 #include "platform/controls.h"
 
+#include "platform/clipboard.h"
 #include "platform/window.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QEvent>
 #include <QFrame>
 #include <QLineEdit>
@@ -42,7 +41,7 @@ private:
 
 QWidget* EntryControl::makeWidget(QWidget* surface) {
     auto* edit = new QLineEdit(surface);
-    edit->setReadOnly(m_desc.readOnly);
+    edit->setReadOnly(description().readOnly);
     QObject::connect(edit, &QLineEdit::editingFinished, edit, [this, edit] {
         if (!edit->isModified()) return;
         edit->setModified(false);
@@ -53,19 +52,18 @@ QWidget* EntryControl::makeWidget(QWidget* surface) {
 }
 
 void EntryControl::display() {
-    if (auto* edit = qobject_cast<QLineEdit*>(m_widget.data()); edit && m_variable.isBound()) {
-        edit->setText(QString::fromStdString(m_variable.text()));
+    if (auto* edit = qobject_cast<QLineEdit*>(widget()); edit && variable().isBound()) {
+        edit->setText(QString::fromStdString(variable().text()));
         edit->setModified(false);
     }
 }
 
 void EntryControl::update() {
-    if (auto* edit = qobject_cast<QLineEdit*>(m_widget.data()))
-        m_variable.setText(edit->text().toStdString());
+    if (auto* edit = qobject_cast<QLineEdit*>(widget())) variable().setText(edit->text().toStdString());
 }
 
 bool EntryControl::editActionAvailable(int action) const {
-    auto* edit = qobject_cast<QLineEdit*>(m_widget.data());
+    auto* edit = qobject_cast<QLineEdit*>(widget());
     if (!edit) return false;
     switch (action) {
     case EditAction::Cut:
@@ -74,7 +72,7 @@ bool EntryControl::editActionAvailable(int action) const {
     case EditAction::Copy:
         return edit->hasSelectedText();
     case EditAction::Paste:
-        return !edit->isReadOnly() && !QApplication::clipboard()->text().isEmpty();
+        return !edit->isReadOnly() && !clipboardText().empty();
     case EditAction::Undo:
         return edit->isUndoAvailable();
     default:
@@ -84,8 +82,8 @@ bool EntryControl::editActionAvailable(int action) const {
 
 QWidget* SpinControl::makeWidget(QWidget* surface) {
     auto* spin = new QSpinBox(surface);
-    spin->setRange(m_desc.rangeLow, m_desc.rangeHigh);
-    spin->setSingleStep(m_desc.step > 0 ? m_desc.step : 1);
+    spin->setRange(description().rangeLow, description().rangeHigh);
+    spin->setSingleStep(description().step > 0 ? description().step : 1);
     QObject::connect(spin, &QSpinBox::valueChanged, spin, [this](int) {
         update();
         newSelection();
@@ -98,22 +96,23 @@ QWidget* SpinControl::makeWidget(QWidget* surface) {
 }
 
 void SpinControl::display() {
-    if (auto* spin = qobject_cast<QSpinBox*>(m_widget.data()); spin && m_variable.isBound()) {
+    if (auto* spin = qobject_cast<QSpinBox*>(widget()); spin && variable().isBound()) {
         QSignalBlocker block(spin);
-        spin->setValue(int(m_variable.integer()));
+        spin->setValue(int(variable().integer()));
     }
 }
 
 void SpinControl::update() {
-    if (auto* spin = qobject_cast<QSpinBox*>(m_widget.data())) m_variable.setInteger(spin->value());
+    if (auto* spin = qobject_cast<QSpinBox*>(widget())) variable().setInteger(spin->value());
 }
 
 QWidget* TextControl::makeWidget(QWidget* surface) {
     auto* edit = new QPlainTextEdit(surface);
-    edit->setReadOnly(m_desc.readOnly);
-    edit->setLineWrapMode(m_desc.hscroll ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
-    edit->setVerticalScrollBarPolicy(m_desc.vscroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    edit->setHorizontalScrollBarPolicy(m_desc.hscroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    edit->setReadOnly(description().readOnly);
+    edit->setLineWrapMode(description().hscroll ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+    edit->setVerticalScrollBarPolicy(description().vscroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    edit->setHorizontalScrollBarPolicy(description().hscroll ? Qt::ScrollBarAsNeeded
+                                                             : Qt::ScrollBarAlwaysOff);
     QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [this] { m_changed = true; });
     new FocusLossWatcher(edit, [this] {
         if (!m_changed) return;
@@ -125,14 +124,14 @@ QWidget* TextControl::makeWidget(QWidget* surface) {
 }
 
 std::string TextControl::plainText() const {
-    auto* edit = qobject_cast<QPlainTextEdit*>(m_widget.data());
+    auto* edit = qobject_cast<QPlainTextEdit*>(widget());
     return edit ? edit->toPlainText().toStdString() : std::string();
 }
 
 void TextControl::display() {
-    auto* edit = qobject_cast<QPlainTextEdit*>(m_widget.data());
-    if (!edit || !m_variable.isBound()) return;
-    QString value = QString::fromStdString(m_variable.text());
+    auto* edit = qobject_cast<QPlainTextEdit*>(widget());
+    if (!edit || !variable().isBound()) return;
+    QString value = QString::fromStdString(variable().text());
     if (edit->toPlainText() != value) {
         QSignalBlocker block(edit);
         edit->setPlainText(value);
@@ -141,11 +140,11 @@ void TextControl::display() {
 }
 
 void TextControl::update() {
-    if (m_widget) m_variable.setText(plainText());
+    if (widget()) variable().setText(plainText());
 }
 
 bool TextControl::editActionAvailable(int action) const {
-    auto* edit = qobject_cast<QPlainTextEdit*>(m_widget.data());
+    auto* edit = qobject_cast<QPlainTextEdit*>(widget());
     if (!edit) return false;
     bool selection = edit->textCursor().hasSelection();
     switch (action) {
@@ -164,7 +163,7 @@ bool TextControl::editActionAvailable(int action) const {
 }
 
 PropValue TextControl::getProperty(PropId id) const {
-    auto* edit = qobject_cast<QPlainTextEdit*>(m_widget.data());
+    auto* edit = qobject_cast<QPlainTextEdit*>(widget());
     switch (id) {
     case PropId::LineCount:
         return edit ? edit->document()->blockCount() : 0;
@@ -180,7 +179,7 @@ PropValue TextControl::getProperty(PropId id) const {
 }
 
 void TextControl::setProperty(PropId id, const PropValue& value) {
-    auto* edit = qobject_cast<QPlainTextEdit*>(m_widget.data());
+    auto* edit = qobject_cast<QPlainTextEdit*>(widget());
     switch (id) {
     case PropId::ReadOnly:
         Control::setProperty(id, value);
@@ -204,7 +203,7 @@ void TextControl::setProperty(PropId id, const PropValue& value) {
 
 PropValue TextControl::getIndexedProperty(PropId id, int index) const {
     if (id != PropId::Line) return Control::getIndexedProperty(id, index);
-    auto* edit = qobject_cast<QPlainTextEdit*>(m_widget.data());
+    auto* edit = qobject_cast<QPlainTextEdit*>(widget());
     if (!edit || index < 1) return std::string();
     QTextBlock block = edit->document()->findBlockByNumber(index - 1);
     return block.isValid() ? block.text().toStdString() : std::string();
@@ -215,7 +214,7 @@ void TextControl::setIndexedProperty(PropId id, int index, const PropValue& valu
         Control::setIndexedProperty(id, index, value);
         return;
     }
-    auto* edit = qobject_cast<QPlainTextEdit*>(m_widget.data());
+    auto* edit = qobject_cast<QPlainTextEdit*>(widget());
     if (!edit || index < 1) return;
     QTextBlock block = edit->document()->findBlockByNumber(index - 1);
     if (!block.isValid()) return;
@@ -227,10 +226,10 @@ void TextControl::setIndexedProperty(PropId id, int index, const PropValue& valu
 }
 
 void TextControl::applyLook() {
-    if (auto* frame = qobject_cast<QFrame*>(m_widget.data())) {
+    if (auto* frame = qobject_cast<QFrame*>(widget())) {
         // Flat: a single plain line instead of the sunken bevel.
-        frame->setFrameShape(m_flat ? QFrame::Box : QFrame::StyledPanel);
-        frame->setFrameShadow(m_flat ? QFrame::Plain : QFrame::Sunken);
+        frame->setFrameShape(isFlat() ? QFrame::Box : QFrame::StyledPanel);
+        frame->setFrameShadow(isFlat() ? QFrame::Plain : QFrame::Sunken);
     }
 }
 
@@ -242,9 +241,9 @@ QWidget* RichTextSlot::makeWidget(QWidget* surface) {
 }
 
 void RichTextSlot::applyLook() {
-    if (auto* frame = qobject_cast<QFrame*>(m_widget.data())) {
-        frame->setFrameShape(m_flat ? QFrame::Box : QFrame::StyledPanel);
-        frame->setFrameShadow(m_flat ? QFrame::Plain : QFrame::Sunken);
+    if (auto* frame = qobject_cast<QFrame*>(widget())) {
+        frame->setFrameShape(isFlat() ? QFrame::Box : QFrame::StyledPanel);
+        frame->setFrameShadow(isFlat() ? QFrame::Plain : QFrame::Sunken);
     }
 }
 

@@ -143,8 +143,8 @@ void ListControlBase::display() {
         showRows();
         setCurrentIndex(keep < rowCount() ? keep : -1);
     }
-    if (!m_variable.isBound()) return;
-    std::string value = m_variable.text();
+    if (!variable().isBound()) return;
+    std::string value = variable().text();
     for (int i = 0; i < rowCount(); ++i)
         if (m_rows[i].value == value) {
             setCurrentIndex(i);
@@ -154,7 +154,7 @@ void ListControlBase::display() {
 
 void ListControlBase::update() {
     int index = currentIndex();
-    if (index >= 0 && index < rowCount()) m_variable.setText(m_rows[index].value);
+    if (index >= 0 && index < rowCount()) variable().setText(m_rows[index].value);
 }
 
 PropValue ListControlBase::getProperty(PropId id) const {
@@ -230,7 +230,7 @@ QWidget* DropListControl::makeWidget(QWidget* surface) {
 }
 
 void DropListControl::showRows() {
-    auto* combo = qobject_cast<QComboBox*>(m_widget.data());
+    auto* combo = qobject_cast<QComboBox*>(widget());
     if (!combo) return;
     QSignalBlocker block(combo);
     int keep = combo->currentIndex();
@@ -242,24 +242,25 @@ void DropListControl::showRows() {
 }
 
 int DropListControl::currentIndex() const {
-    auto* combo = qobject_cast<QComboBox*>(m_widget.data());
+    auto* combo = qobject_cast<QComboBox*>(widget());
     return combo ? combo->currentIndex() : -1;
 }
 
 void DropListControl::setCurrentIndex(int index) {
-    if (auto* combo = qobject_cast<QComboBox*>(m_widget.data())) {
+    if (auto* combo = qobject_cast<QComboBox*>(widget())) {
         QSignalBlocker block(combo);
         combo->setCurrentIndex(index);
     }
 }
 
 void DropListControl::applyLook() {
-    auto* combo = qobject_cast<QComboBox*>(m_widget.data());
+    auto* combo = qobject_cast<QComboBox*>(widget());
     if (!combo) return;
     if (m_drop > 0) combo->setMaxVisibleItems(m_drop);
-    if (m_desc.dropWidth > 0) combo->view()->setMinimumWidth(m_window.toPixelsX(m_desc.dropWidth));
-    applyRowLook(combo->view(), m_lineHeight > 0 ? m_window.toPixelsY(m_lineHeight) : 0,
-                 colorFromRuntime(m_lineColor));
+    if (description().dropWidth > 0)
+        combo->view()->setMinimumWidth(window().toPixelsX(description().dropWidth));
+    applyRowLook(combo->view(), lineHeight() > 0 ? window().toPixelsY(lineHeight()) : 0,
+                 colorFromRuntime(lineColor()));
 }
 
 QWidget* ListControl::makeWidget(QWidget* surface) {
@@ -273,7 +274,7 @@ QWidget* ListControl::makeWidget(QWidget* surface) {
 }
 
 void ListControl::showRows() {
-    auto* list = qobject_cast<QListWidget*>(m_widget.data());
+    auto* list = qobject_cast<QListWidget*>(widget());
     if (!list) return;
     QSignalBlocker block(list);
     int keep = list->currentRow();
@@ -284,9 +285,9 @@ void ListControl::showRows() {
 }
 
 void ListControl::applyLook() {
-    if (auto* list = qobject_cast<QListWidget*>(m_widget.data()))
-        applyRowLook(list, m_lineHeight > 0 ? m_window.toPixelsY(m_lineHeight) : 0,
-                     colorFromRuntime(m_lineColor));
+    if (auto* list = qobject_cast<QListWidget*>(widget()))
+        applyRowLook(list, lineHeight() > 0 ? window().toPixelsY(lineHeight()) : 0,
+                     colorFromRuntime(lineColor()));
 }
 
 PropValue ListControl::getProperty(PropId id) const {
@@ -314,7 +315,7 @@ void ListControl::setIndexedProperty(PropId id, int index, const PropValue& valu
     }
     if (index < 1) return;
     const int entry = value.toInt32();
-    Control* editor = m_window.control(entry);
+    Control* editor = window().control(entry);
     if (!editor || entry == number() || !editor->widget()) {
         m_editColumns.erase(index);
         return;
@@ -324,8 +325,8 @@ void ListControl::setIndexedProperty(PropId id, int index, const PropValue& valu
 }
 
 void ListControl::placeEditor(int entry) {
-    auto* list = qobject_cast<QListWidget*>(m_widget.data());
-    Control* editor = m_window.control(entry);
+    auto* list = qobject_cast<QListWidget*>(widget());
+    Control* editor = window().control(entry);
     if (!list || !editor || !editor->widget() || !editor->widget()->parentWidget()) return;
     // The list shows one column, so every column's cell spans the row.
     QRect cell;
@@ -341,12 +342,12 @@ void ListControl::placeEditor(int entry) {
 }
 
 int ListControl::currentIndex() const {
-    auto* list = qobject_cast<QListWidget*>(m_widget.data());
+    auto* list = qobject_cast<QListWidget*>(widget());
     return list ? list->currentRow() : -1;
 }
 
 void ListControl::setCurrentIndex(int index) {
-    if (auto* list = qobject_cast<QListWidget*>(m_widget.data())) {
+    if (auto* list = qobject_cast<QListWidget*>(widget())) {
         QSignalBlocker block(list);
         list->setCurrentRow(index);
     }

@@ -13,7 +13,7 @@ namespace platform {
 QWidget* SheetControl::makeWidget(QWidget* surface) {
     auto* tabs = new QTabWidget(surface);
     QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [this](int) {
-        m_window.refreshVisibility();
+        window().refreshVisibility();
         newSelection();
     });
     return tabs;
@@ -24,27 +24,27 @@ void SheetControl::afterCreate() {
 }
 
 void SheetControl::applyLook() {
-    if (auto* tabs = qobject_cast<QTabWidget*>(m_widget.data())) tabs->tabBar()->setVisible(!m_wizard);
+    if (auto* tabs = qobject_cast<QTabWidget*>(widget())) tabs->tabBar()->setVisible(!isWizard());
 }
 
 int SheetControl::currentTab() const {
-    auto* tabs = qobject_cast<QTabWidget*>(m_widget.data());
+    auto* tabs = qobject_cast<QTabWidget*>(widget());
     if (!tabs) return 0;
     QWidget* page = tabs->currentWidget();
-    for (int child : m_desc.children)
-        if (Control* tab = m_window.control(child); tab && tab->widget() == page && page) return child;
+    for (int child : description().children)
+        if (Control* tab = window().control(child); tab && tab->widget() == page && page) return child;
     return 0;
 }
 
 void SheetControl::selectTab(int tabNumber) {
-    auto* tabs = qobject_cast<QTabWidget*>(m_widget.data());
-    Control* tab = m_window.control(tabNumber);
+    auto* tabs = qobject_cast<QTabWidget*>(widget());
+    Control* tab = window().control(tabNumber);
     if (!tabs || !tab || tab->parent() != number()) return;
     {
         QSignalBlocker block(tabs); // a choice by the program is no user's new selection
         tabs->setCurrentWidget(tab->widget());
     }
-    m_window.refreshVisibility();
+    window().refreshVisibility();
 }
 
 PropValue SheetControl::getProperty(PropId id) const {
@@ -52,7 +52,7 @@ PropValue SheetControl::getProperty(PropId id) const {
     case PropId::ChoiceFeq:
         return currentTab();
     case PropId::Selected: {
-        auto* tabs = qobject_cast<QTabWidget*>(m_widget.data());
+        auto* tabs = qobject_cast<QTabWidget*>(widget());
         return tabs ? tabs->currentIndex() + 1 : 0;
     }
     default:
@@ -67,7 +67,8 @@ void SheetControl::setProperty(PropId id, const PropValue& value) {
         break;
     case PropId::Selected: {
         int index = value.toInt32();
-        if (index >= 1 && index <= int(m_desc.children.size())) selectTab(m_desc.children[index - 1]);
+        if (index >= 1 && index <= int(description().children.size()))
+            selectTab(description().children[index - 1]);
         break;
     }
     default:
@@ -76,7 +77,7 @@ void SheetControl::setProperty(PropId id, const PropValue& value) {
 }
 
 QWidget* TabControl::makeWidget(QWidget*) {
-    auto* sheet = m_window.control(parent());
+    auto* sheet = window().control(parent());
     auto* tabs = sheet ? qobject_cast<QTabWidget*>(sheet->widget()) : nullptr;
     if (!tabs) return nullptr;
     auto* page = new QWidget();
@@ -88,16 +89,16 @@ QWidget* TabControl::makeWidget(QWidget*) {
 }
 
 int TabControl::indexInSheet() const {
-    auto* sheet = m_window.control(parent());
+    auto* sheet = window().control(parent());
     auto* tabs = sheet ? qobject_cast<QTabWidget*>(sheet->widget()) : nullptr;
-    return tabs && m_widget ? tabs->indexOf(m_widget) : -1;
+    return tabs && widget() ? tabs->indexOf(widget()) : -1;
 }
 
 void TabControl::applyText() {
-    auto* sheet = m_window.control(parent());
+    auto* sheet = window().control(parent());
     if (auto* tabs = sheet ? qobject_cast<QTabWidget*>(sheet->widget()) : nullptr;
         tabs && indexInSheet() >= 0)
-        tabs->setTabText(indexInSheet(), QString::fromStdString(m_text));
+        tabs->setTabText(indexInSheet(), QString::fromStdString(text()));
 }
 
 } // namespace platform

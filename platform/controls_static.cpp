@@ -47,15 +47,15 @@ QWidget* PanelControl::makeWidget(QWidget* surface) {
     auto* frame = new QFrame(surface);
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setFrameShadow(QFrame::Sunken);
-    if (m_background == kColorNone) m_background = m_desc.fill;
+    if (background() == kColorNone) setBackground(description().fill);
     return frame;
 }
 
 void PanelControl::applyLook() {
-    if (auto* frame = qobject_cast<QFrame*>(m_widget.data())) {
-        fill(frame, m_background);
+    if (auto* frame = qobject_cast<QFrame*>(widget())) {
+        fill(frame, background());
         // A white band is a header: it has no bevel of its own.
-        frame->setFrameShape(m_background != kColorNone ? QFrame::NoFrame : QFrame::StyledPanel);
+        frame->setFrameShape(background() != kColorNone ? QFrame::NoFrame : QFrame::StyledPanel);
     }
 }
 
@@ -63,19 +63,19 @@ QWidget* BoxControl::makeWidget(QWidget* surface) {
     auto* frame = new QFrame(surface);
     frame->setFrameShape(QFrame::Box);
     frame->setLineWidth(1);
-    QColor border = colorFromRuntime(m_desc.color);
+    QColor border = colorFromRuntime(description().color);
     if (border.isValid()) {
         QPalette palette = frame->palette();
         palette.setColor(QPalette::WindowText, border);
         frame->setPalette(palette);
     }
-    m_background = m_desc.fill;
-    fill(frame, m_background);
+    setBackground(description().fill);
+    fill(frame, background());
     return frame;
 }
 
 void BoxControl::applyLook() {
-    if (m_widget) fill(m_widget, m_background);
+    if (widget()) fill(widget(), background());
 }
 
 QWidget* StringControl::makeWidget(QWidget* surface) {
@@ -86,23 +86,23 @@ QWidget* StringControl::makeWidget(QWidget* surface) {
 }
 
 void StringControl::applyText() {
-    if (auto* label = qobject_cast<QLabel*>(m_widget.data())) {
-        label->setText(QString::fromStdString(m_text));
-        if (m_desc.width == kNotGiven) label->adjustSize();
+    if (auto* label = qobject_cast<QLabel*>(widget())) {
+        label->setText(QString::fromStdString(text()));
+        if (description().width == kNotGiven) label->adjustSize();
     }
 }
 
 void StringControl::display() {
-    if (!m_desc.variable || !m_variable.isBound()) return;
-    QString value = QString::fromStdString(m_variable.text());
+    if (!description().variable || !variable().isBound()) return;
+    QString value = QString::fromStdString(variable().text());
     // "@sN": the picture shows at most N characters.
-    if (m_desc.picture.size() > 2 && (m_desc.picture[1] == 's' || m_desc.picture[1] == 'S')) {
+    if (description().picture.size() > 2 &&
+        (description().picture[1] == 's' || description().picture[1] == 'S')) {
         bool ok = false;
-        int chars = QString::fromStdString(m_desc.picture.substr(2)).toInt(&ok);
+        int chars = QString::fromStdString(description().picture.substr(2)).toInt(&ok);
         if (ok && chars >= 0 && value.size() > chars) value.truncate(chars);
     }
-    m_text = value.toStdString();
-    applyText();
+    setText(value.toStdString());
 }
 
 QWidget* GroupControl::makeWidget(QWidget* surface) {
@@ -110,7 +110,7 @@ QWidget* GroupControl::makeWidget(QWidget* surface) {
 }
 
 void GroupControl::applyText() {
-    if (auto* box = qobject_cast<QGroupBox*>(m_widget.data())) box->setTitle(QString::fromStdString(m_text));
+    if (auto* box = qobject_cast<QGroupBox*>(widget())) box->setTitle(QString::fromStdString(text()));
 }
 
 QWidget* ImageControl::makeWidget(QWidget* surface) {
@@ -120,15 +120,15 @@ QWidget* ImageControl::makeWidget(QWidget* surface) {
 }
 
 void ImageControl::applyIcon() {
-    auto* label = qobject_cast<QLabel*>(m_widget.data());
+    auto* label = qobject_cast<QLabel*>(widget());
     if (!label) return;
     QSize size = label->size().isEmpty() ? QSize(32, 32) : label->size();
-    label->setPixmap(m_icon.empty() ? QPixmap() : iconFor(m_icon).pixmap(size));
+    label->setPixmap(iconName().empty() ? QPixmap() : iconFor(iconName()).pixmap(size));
 }
 
 QWidget* RegionControl::makeWidget(QWidget* surface) {
     return new ClickArea(surface, [this] {
-        if (!m_disabled) accepted();
+        if (!isDisabled()) accepted();
     });
 }
 

@@ -1,5 +1,6 @@
 // Fixed-length texts as the runtime keeps them: blank-padded (type 18), zero-terminated (type 19)
-// and length-prefixed (type 20) byte buffers holding UTF-8. A cut never splits a UTF-8 sequence.
+// and length-prefixed (type 20) byte buffers holding UTF-8. A cut never splits a UTF-8 sequence
+// (base/utf8.h cuts).
 #pragma once
 
 #include <cstddef>
@@ -7,12 +8,6 @@
 #include <string_view>
 
 namespace platform {
-
-// Length of the longest prefix of `text` of at most `maxBytes` bytes that ends on a UTF-8
-// character boundary. Bytes that are not valid UTF-8 are treated as single characters.
-std::size_t utf8CutLength(std::string_view text, std::size_t maxBytes);
-// `text` cut to at most `maxBytes` bytes at a character boundary.
-std::string_view utf8Cut(std::string_view text, std::size_t maxBytes);
 
 // Blank-padded text of `size` bytes: the value cut to `size`, then blanks up to `size`.
 void assignPadded(char* buffer, std::size_t size, std::string_view value);

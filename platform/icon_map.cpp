@@ -1,5 +1,7 @@
 #include "platform/icon_map.h"
 
+#include "base/ascii.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -8,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string>
 
 namespace platform {
@@ -77,10 +78,10 @@ constexpr std::array<Swatch, 16> kSwatches = {{
     {"~WHITE.BMP", 0xFFFFFF},
 }};
 
-std::string upper(std::string_view name) {
+// Names are matched in any ASCII letter case, so the cache keeps one picture per folded name.
+std::string foldedName(std::string_view name) {
     std::string out(name);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return char(std::toupper(c)); });
+    std::transform(out.begin(), out.end(), out.begin(), base::lowerAscii);
     return out;
 }
 
@@ -143,9 +144,8 @@ QIcon drawnMark(std::string_view name) {
 } // namespace
 
 bool swatchColor(std::string_view name, unsigned& rgb) {
-    std::string key = upper(name);
     for (const Swatch& s : kSwatches)
-        if (key == s.name) {
+        if (base::equalNoCase(name, s.name)) {
             rgb = s.rgb;
             return true;
         }
@@ -153,9 +153,8 @@ bool swatchColor(std::string_view name, unsigned& rgb) {
 }
 
 std::vector<QString> themeNamesFor(std::string_view name) {
-    std::string key = upper(name);
     for (const IconEntry& e : kIcons)
-        if (key == e.name) {
+        if (base::equalNoCase(name, e.name)) {
             std::vector<QString> names;
             for (const QString& n : QString::fromLatin1(e.themeNames).split(','))
                 names.push_back(n);
@@ -172,7 +171,7 @@ bool hasThemeIcon(std::string_view name) {
 
 QIcon iconFor(std::string_view name) {
     static QHash<QString, QIcon> cache;
-    QString key = QString::fromStdString(upper(name));
+    QString key = QString::fromStdString(foldedName(name));
     if (auto it = cache.constFind(key); it != cache.constEnd()) return *it;
     QIcon icon;
     unsigned rgb = 0;

@@ -1,6 +1,7 @@
 #include "platform/ini_manager.h"
-#include "platform/ascii_text.h"
 
+#include "base/ascii.h"
+#include "base/utf8.h"
 #include "platform/fixed_text.h"
 #include "platform/private_profile.h"
 
@@ -24,7 +25,7 @@ using Entries = std::vector<std::pair<std::string, std::string>>;
 // The first entry named `key`, as a single read of the file would find it.
 const std::string* lookup(const Entries& entries, std::string_view key) {
     for (const auto& [name, value] : entries)
-        if (equalNoCase(name, key)) return &value;
+        if (base::equalNoCase(name, key)) return &value;
     return nullptr;
 }
 
@@ -41,7 +42,7 @@ int readCoordinate(const Entries& entries, std::string_view key) {
 }
 
 std::string sectorField(std::string_view field) {
-    return std::string(utf8Cut(field, kSectorFieldMax));
+    return std::string(base::utf8Cut(field, kSectorFieldMax));
 }
 
 SectorEntry splitSector(std::string_view value) {

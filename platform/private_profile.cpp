@@ -1,6 +1,7 @@
 #include "platform/private_profile.h"
-#include "platform/ascii_text.h"
 
+#include "base/ascii.h"
+#include "base/utf8.h"
 #include "platform/fixed_text.h"
 
 #include <cerrno>
@@ -132,7 +133,7 @@ ProfileText loadForReading(const std::string& file) {
 std::size_t findSection(const ProfileText& profile, std::string_view section) {
     for (std::size_t i = 0; i < profile.lines.size(); ++i) {
         ParsedLine p = parseLine(profile.lines[i].text, i == 0);
-        if (p.kind == LineKind::Section && equalNoCase(p.name, section)) return i;
+        if (p.kind == LineKind::Section && base::equalNoCase(p.name, section)) return i;
     }
     return profile.lines.size();
 }
@@ -148,7 +149,7 @@ std::size_t sectionEnd(const ProfileText& profile, std::size_t header) {
 std::string valueAsRead(std::string_view raw) {
     if (raw.size() >= 2 && (raw.front() == '"' || raw.front() == '\'') && raw.back() == raw.front())
         raw = raw.substr(1, raw.size() - 2);
-    return std::string(utf8Cut(raw, kProfileValueMax));
+    return std::string(base::utf8Cut(raw, kProfileValueMax));
 }
 
 std::string joinLines(const ProfileText& profile) {
@@ -246,7 +247,7 @@ std::optional<std::string> readPrivateProfileValue(std::string_view section, std
     std::size_t end = sectionEnd(profile, header);
     for (std::size_t i = header + 1; i < end; ++i) {
         ParsedLine p = parseLine(profile.lines[i].text, false);
-        if (p.kind == LineKind::Entry && equalNoCase(p.name, key)) return valueAsRead(p.value);
+        if (p.kind == LineKind::Entry && base::equalNoCase(p.name, key)) return valueAsRead(p.value);
     }
     return std::nullopt;
 }
@@ -271,7 +272,7 @@ std::vector<std::pair<std::string, std::string>> readPrivateProfileSection(std::
 std::string getPrivateProfileString(std::string_view section, std::string_view key, std::string_view def,
                                     const std::string& file) {
     if (auto value = readPrivateProfileValue(section, key, file)) return *value;
-    return std::string(utf8Cut(trimTrailingBlanks(def), kProfileValueMax));
+    return std::string(base::utf8Cut(trimTrailingBlanks(def), kProfileValueMax));
 }
 
 int getPrivateProfileInt(std::string_view section, std::string_view key, int def, const std::string& file) {
@@ -315,7 +316,7 @@ bool applyWrite(ProfileText& profile, std::string_view section, std::string_view
         bool removed = false;
         for (std::size_t i = end; i-- > header + 1;) {
             ParsedLine p = parseLine(profile.lines[i].text, false);
-            if (p.kind == LineKind::Entry && equalNoCase(p.name, key)) {
+            if (p.kind == LineKind::Entry && base::equalNoCase(p.name, key)) {
                 profile.lines.erase(profile.lines.begin() + std::ptrdiff_t(i));
                 removed = true;
             }
@@ -325,7 +326,7 @@ bool applyWrite(ProfileText& profile, std::string_view section, std::string_view
 
     for (std::size_t i = header + 1; i < end; ++i) {
         ParsedLine p = parseLine(profile.lines[i].text, false);
-        if (p.kind == LineKind::Entry && equalNoCase(p.name, key)) {
+        if (p.kind == LineKind::Entry && base::equalNoCase(p.name, key)) {
             std::string text = std::string(p.name) + "=" + std::string(*value);
             if (text == profile.lines[i].text) return false;
             profile.lines[i].text = std::move(text);

@@ -182,7 +182,7 @@ void Window::buildControl(const ControlDesc& desc, QWidget* surface) {
     std::unique_ptr<Control> control = makeControl(*this, desc);
     Control* raw = control.get();
     m_controls.push_back(std::move(control));
-    raw->create(surface);
+    raw->create(WindowKey(), surface);
 }
 
 void Window::close() {
@@ -230,7 +230,7 @@ int Window::createControl(ControlKind kind, int parent) {
     m_desc.controls.push_back(desc);
     if (parent) m_desc.controls[parent - 1].children.push_back(desc.number);
     buildControl(desc, m_surface);
-    if (parent) m_controls[parent - 1]->m_desc.children.push_back(desc.number);
+    if (parent) m_controls[parent - 1]->adoptChild(WindowKey(), desc.number);
     refreshVisibility();
     return desc.number;
 }
@@ -282,7 +282,7 @@ void Window::select(int number) {
 }
 
 void Window::bind(int number, const BoundVariable& variable) {
-    if (Control* c = control(number)) c->m_variable = variable;
+    if (Control* c = control(number)) c->bindVariable(WindowKey(), variable);
 }
 
 void Window::bind(std::string_view use, const BoundVariable& variable) {

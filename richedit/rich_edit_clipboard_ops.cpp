@@ -1,5 +1,5 @@
 // The engine window's clipboard: copy, cut, clear, paste, paste special and the formats it can
-// paste, through the MIME types of rich_edit_clipboard.h.
+// paste, with format numbers and MIME types from the process's clipboard-format registry.
 #include "richedit/rich_edit_window.h"
 
 #include "richedit/document_bridge.h"
@@ -15,11 +15,41 @@
 #include <QImage>
 #include <QMimeData>
 
+#include <cassert>
+
 namespace richedit {
 namespace {
 
 const QClipboard* clipboard() {
     return QGuiApplication::clipboard();
+}
+
+QString toQString(const std::string& type) {
+    return QString::fromLatin1(type.data(), qsizetype(type.size()));
+}
+
+// The registry's types for a format, as Qt takes them.
+QStringList readTypes(std::uint32_t format) {
+    QStringList types;
+    for (const std::string& type : base::clipboardMimeTypesForReading(format))
+        types.push_back(toQString(type));
+    return types;
+}
+
+QString writeType(std::uint32_t format) {
+    const QString type = toQString(base::clipboardMimeType(format));
+    assert(!type.isEmpty()); // the engine writes only formats that have a type
+    return type;
+}
+
+// What the engine reads: text, pictures, RTF in its three flavours and one embedded object. "Link
+// Source" stays unreadable: an object here is a copy of a file's content, never a link to a
+// document another program keeps open, so there is no source a paste could link to.
+bool isPasteable(std::uint32_t format) {
+    const base::ClipboardFormatRegistry& formats = base::clipboardFormats();
+    return base::isTextFormat(format) || base::isBitmapFormat(format) ||
+           formats.is(format, base::kFormatRtf) || formats.is(format, base::kFormatRtfNoObjects) ||
+           formats.is(format, base::kFormatRichEdit) || formats.is(format, base::kFormatEmbeddedObject);
 }
 
 QByteArray firstData(const QMimeData* mime, const QStringList& types) {
@@ -35,9 +65,10 @@ bool hasAny(const QMimeData* mime, const QStringList& types) {
 }
 
 QImage imageFrom(const QMimeData* mime) {
-    if (mime->hasFormat(QString::fromLatin1(kMimePng))) {
+    const QString png = QString::fromLatin1(base::kMimePng);
+    if (mime->hasFormat(png)) {
         QImage image;
-        if (image.loadFromData(mime->data(QString::fromLatin1(kMimePng)), "PNG")) return image;
+        if (image.loadFromData(mime->data(png), "PNG")) return image;
     }
     if (mime->hasImage()) return qvariant_cast<QImage>(mime->imageData());
     return {};
@@ -106,12 +137,13 @@ QMimeData* RichEditWindow::mimeDataForRange(int from, int to) const {
     const std::string text = plainTextBytes(model, false);
     auto* mime = new QMimeData;
     const QByteArray rtfData(rtfBytes.data(), qsizetype(rtfBytes.size()));
-    mime->setData(QString::fromLatin1(kMimeRichEdit), rtfData);
-    mime->setData(QString::fromLatin1(kMimeRtf), rtfData);
+    mime->setData(writeType(registerClipboardFormat(base::kFormatRichEdit)), rtfData);
+    mime->setData(writeType(registerClipboardFormat(base::kFormatRtf)), rtfData);
     mime->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
-    mime->setData(QString::fromLatin1(kMimePlainText), QByteArray(text.data(), qsizetype(text.size())));
+    mime->setData(writeType(CF_TEXT), QByteArray(text.data(), qsizetype(text.size())));
     if (const rtf::EmbeddedObject* object = soleObject(model))
-        mime->setData(QString::fromLatin1(kMimeEmbeddedObject), embeddedObjectData(*object));
+        mime->setData(writeType(registerClipboardFormat(base::kFormatEmbeddedObject)),
+                      embeddedObjectData(*object));
     return mime;
 }
 
@@ -151,11 +183,14 @@ void RichEditWindow::paste() {
 
 std::uint32_t RichEditWindow::bestFormatIn(const QMimeData* mime) const {
     if (!mime) return 0;
-    const std::uint32_t candidates[] = {registerClipboardFormat(kCfRichEdit), registerClipboardFormat(kCfRtf),
-                                        CF_BITMAP, CF_TEXT};
+    // Richest first. An object offered on its own (the runtime can put one there) is pasted as
+    // that object; offered with RTF, the RTF carries it along with its surroundings.
+    const std::uint32_t candidates[] = {
+        registerClipboardFormat(base::kFormatRichEdit), registerClipboardFormat(base::kFormatRtf),
+        registerClipboardFormat(base::kFormatEmbeddedObject), CF_BITMAP, CF_TEXT};
     for (std::uint32_t format : candidates) {
-        if (format == CF_BITMAP ? !imageFrom(mime).isNull() : hasAny(mime, mimeTypesForReading(format)))
-            return format;
+        assert(isPasteable(format));
+        if (format == CF_BITMAP ? !imageFrom(mime).isNull() : hasAny(mime, readTypes(format))) return format;
     }
     return 0;
 }
@@ -164,9 +199,10 @@ bool RichEditWindow::canPaste(std::uint32_t clipboardFormat) const {
     const QMimeData* mime = clipboard()->mimeData();
     if (!mime) return false;
     if (clipboardFormat == 0) return bestFormatIn(mime) != 0;
-    if (clipboardFormat == CF_BITMAP || clipboardFormat == CF_DIB)
-        return mime->hasImage() || mime->hasFormat(QString::fromLatin1(kMimePng));
-    return hasAny(mime, mimeTypesForReading(clipboardFormat));
+    if (!isPasteable(clipboardFormat)) return false;
+    if (base::isBitmapFormat(clipboardFormat))
+        return mime->hasImage() || mime->hasFormat(QString::fromLatin1(base::kMimePng));
+    return hasAny(mime, readTypes(clipboardFormat));
 }
 
 bool RichEditWindow::pasteSpecial(std::uint32_t clipboardFormat, std::uint32_t) {
@@ -181,7 +217,8 @@ bool RichEditWindow::pasteSpecial(std::uint32_t clipboardFormat, std::uint32_t) 
 
 bool RichEditWindow::pasteFromMime(const QMimeData* mime, std::uint32_t format, int undoKind) {
     rtf::Document model;
-    if (format == CF_BITMAP || format == CF_DIB) {
+    assert(isPasteable(format));
+    if (base::isBitmapFormat(format)) {
         const QImage image = imageFrom(mime);
         if (image.isNull()) return false;
         rtf::Run run;
@@ -191,24 +228,25 @@ bool RichEditWindow::pasteFromMime(const QMimeData* mime, std::uint32_t format, 
         model.paragraphs.front().runs.push_back(std::move(run));
         model.objects.push_back(pictureObject(image));
         model.paragraphs.front().format = fromQtBlockFormat(textCursor().block());
-    } else if (format == CF_TEXT || format == CF_UNICODETEXT) {
+    } else if (base::isTextFormat(format)) {
         QString text = mime->text();
-        if (text.isEmpty()) text = QString::fromUtf8(firstData(mime, mimeTypesForReading(format)));
+        if (text.isEmpty()) text = QString::fromUtf8(firstData(mime, readTypes(format)));
         const QByteArray utf8 = text.toUtf8();
         model = plainTextModel(std::string(utf8.constData(), std::size_t(utf8.size())), false,
                                insertionFormat(), fromQtBlockFormat(textCursor().block()));
     } else {
-        const QByteArray data = firstData(mime, mimeTypesForReading(format));
+        const QByteArray data = firstData(mime, readTypes(format));
         if (data.isEmpty()) return false;
         rtf::ReadStatus status;
         model = rtf::readRtf(std::string_view(data.constData(), std::size_t(data.size())), &status);
         if (status.fatal()) return false;
-        if (format == registerClipboardFormat(kCfEmbeddedObject)) {
+        const base::ClipboardFormatRegistry& formats = base::clipboardFormats();
+        if (formats.is(format, base::kFormatEmbeddedObject)) {
             // Only the object travels; it takes the formats of the place it is pasted into.
             const rtf::EmbeddedObject* object = soleObject(model);
             return object && insertObjectAtSelection(*object, undoKind);
         }
-        if (clipboardFormatName(format) == kCfRtfNoObjects) objectsToPictures(model);
+        if (formats.is(format, base::kFormatRtfNoObjects)) objectsToPictures(model);
     }
     insertAtSelection(model, undoKind);
     return true;

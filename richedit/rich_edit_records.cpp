@@ -1,6 +1,8 @@
 // Conversions between the engine's format records (CHARFORMAT2, PARAFORMAT2) and rtf formats.
 #include "richedit/rich_edit_internal.h"
 
+#include "base/utf8.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -32,9 +34,7 @@ void toCharFormat2(const rtf::CharFormat& f, CharFormat2& to) {
     to.bPitchAndFamily = f.pitchAndFamily;
     std::memset(to.szFaceName, 0, sizeof to.szFaceName);
     // Cut at a character boundary so that the name stays valid UTF-8.
-    std::size_t n = std::min(f.face.size(), sizeof to.szFaceName - 1);
-    while (n > 0 && n < f.face.size() && (static_cast<unsigned char>(f.face[n]) & 0xC0) == 0x80)
-        --n;
+    const std::size_t n = base::utf8CutLength(f.face, sizeof to.szFaceName - 1);
     std::memcpy(to.szFaceName, f.face.data(), n);
     to.wWeight = f.weight;
     to.sSpacing = 0;

@@ -115,8 +115,9 @@ public:
 
 // ---- where the host gets its format objects -------------------------------------------------------
 // A character-format object of an edit object. A default-format object is set from the control's
-// runtime font; a selection-format object is made from `from` (the default-format object): it takes
-// over its last colours and applies its format to the selection. Never null.
+// runtime font, or takes over the format of `from` when given (a copied control's template). A
+// selection-format object is made from `from` (the default-format object): it takes over its last
+// colours and applies its format to the selection. Never null.
 std::unique_ptr<ICharFormat> makeCharFormat(IRichTextEdit& edit, FormatScope scope, ICharFormat* from);
 // A tab-stop list: a copy of `from` when given, else read from the engine. Never null.
 std::unique_ptr<ITabStops> makeTabStops(IRichTextEdit& edit, ITabStops* from);

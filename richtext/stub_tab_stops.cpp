@@ -20,6 +20,8 @@ public:
 
 } // namespace
 
-std::unique_ptr<ITabStops> makeTabStops(IRichTextEdit&, ITabStops*) { return std::make_unique<NeutralTabStops>(); }
+std::unique_ptr<ITabStops> makeTabStops(IRichTextEdit&, ITabStops*) {
+    return std::make_unique<NeutralTabStops>();
+}
 
 } // namespace richtext

@@ -9,9 +9,11 @@ namespace richtext {
 std::int32_t mulDiv(std::int32_t number, std::int32_t numerator, std::int32_t denominator) {
     if (denominator == 0) return -1;
     const std::int64_t product = std::int64_t(number) * numerator;
-    const std::int64_t magnitude = (std::llabs(product) + std::llabs(denominator) / 2) / std::llabs(denominator);
+    const std::int64_t magnitude =
+        (std::llabs(product) + std::llabs(denominator) / 2) / std::llabs(denominator);
     const std::int64_t result = ((product < 0) != (denominator < 0)) ? -magnitude : magnitude;
-    if (result > std::numeric_limits<std::int32_t>::max() || result < std::numeric_limits<std::int32_t>::min())
+    if (result > std::numeric_limits<std::int32_t>::max() ||
+        result < std::numeric_limits<std::int32_t>::min())
         return -1;
     return std::int32_t(result);
 }

@@ -1,5 +1,7 @@
 #include "shell/code_text.h"
 
+#include "base/utf8.h"
+
 #include <algorithm>
 
 namespace shell {
@@ -13,7 +15,7 @@ std::string MakeCodeText(std::string_view source) {
         code += c;
         if (c == '{') code += '{';
     }
-    if (code.size() > kCodeBufferSize) code.resize(platform::utf8CutLength(code, kCodeBufferSize));
+    base::utf8Truncate(code, kCodeBufferSize);
     return code;
 }
 

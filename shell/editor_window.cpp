@@ -1,5 +1,6 @@
 #include "shell/editor_window.h"
 
+#include "base/utf8.h"
 #include "editor/rtf_editor.h"
 #include "platform/dialogs.h"
 #include "platform/error_manager.h"
@@ -63,7 +64,7 @@ protected:
         m_mainSheet = ThemePanel(number("?MAINPANEL"));
         m_bottomSheet = ThemePanel(number("?BOTTOMPANEL"));
         m_header.assign(kEditorHeader);
-        m_editor.setDocumentTitle(platform::utf8Cut(m_title, kTitleSize));
+        m_editor.setDocumentTitle(base::utf8Cut(m_title, kTitleSize));
         for (int index = kFirstToolIndex; index < kFirstToolIndex + int(std::size(kToolbar)); ++index)
             m_editor.SetControl(index, number(kToolbar[index - kFirstToolIndex]));
         if (platform::themeManager().visualStylesActive())

@@ -1,13 +1,15 @@
 #include "util/kx_string.h"
-#include "platform/ascii_text.h"
+
+#include "base/ascii.h"
+#include "base/utf8.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-using platform::equalNoCase;
-using platform::lowerAscii;
+using base::equalNoCase;
+using base::lowerAscii;
 
 // The part of the buffer not yet scanned: `rest` followed by `blanks` blanks (what the buffer
 // gained when a replacement was shorter than its find text).
@@ -46,7 +48,7 @@ struct Tail {
 
     // Cuts or pads the tail to exactly `room` bytes, never splitting a UTF-8 character.
     void fit(std::size_t room) {
-        if (rest.size() > room) rest = rest.substr(0, platform::utf8CutLength(rest, room));
+        if (rest.size() > room) rest = rest.substr(0, base::utf8CutLength(rest, room));
         blanks = room - rest.size();
     }
 };
@@ -95,7 +97,7 @@ int KXStringClass::Replace(std::string_view find, std::string_view replacement, 
         tail.skip(at + find.size());
         ++count;
         if (settled.size() >= size) {
-            settled.resize(platform::utf8CutLength(settled, size));
+            base::utf8Truncate(settled, size);
             tail = Tail{{}, size - settled.size()};
             break; // the scan position lies beyond the buffer
         }

@@ -1,5 +1,6 @@
 #include "util/kx_utility_class.h"
 
+#include "base/utf8.h"
 #include "platform/dialog_units.h"
 #include "platform/fixed_text.h"
 
@@ -42,13 +43,13 @@ void KXUtilityClass::Trace(std::string_view text, bool quiet) {
 }
 
 void KXUtilityClass::DebugOut(std::string_view text) {
-    platform::debugOutput(std::string(platform::utf8Cut(trimBlanks(text), 2047)));
+    platform::debugOutput(std::string(base::utf8Cut(trimBlanks(text), 2047)));
 }
 
 void KXUtilityClass::ReportError(std::string_view) {}
 
 std::string KXUtilityClass::GetFilePart(std::string_view path, int mask) const {
-    path = platform::utf8Cut(trimBlanks(path), kPathMax);
+    path = base::utf8Cut(trimBlanks(path), kPathMax);
     if (path.empty()) return {};
     std::string_view drive = path.size() >= 2 && path[1] == ':' ? path.substr(0, 2) : std::string_view();
     std::string_view rest = path.substr(drive.size());
@@ -142,5 +143,5 @@ int KXUtilityClass::Execute(std::string_view operation, std::string_view file, s
 std::string KXUtilityClass::LastErrorText(int* code) const {
     int error = errno;
     if (code) *code = error;
-    return std::string(platform::utf8Cut(platform::lastErrorText(error), 255));
+    return std::string(base::utf8Cut(platform::lastErrorText(error), 255));
 }

@@ -2,6 +2,7 @@
 // current window's position report, both written to the debug-output channel.
 #include "util/kx_utility_class.h"
 
+#include "base/utf8.h"
 #include "platform/fixed_text.h"
 
 #include <QString>
@@ -32,7 +33,7 @@ int KXUtilityClass::EnumTopWindows() {
 }
 
 platform::WindowHandle KXUtilityClass::FindTopWindow(std::string_view fragment) {
-    std::string wanted = upper(platform::utf8Cut(platform::trimTrailingBlanks(fragment), 1024));
+    std::string wanted = upper(base::utf8Cut(platform::trimTrailingBlanks(fragment), 1024));
     EnumTopWindows();
     // An empty fragment would name every window; it names none.
     if (wanted.empty() || !TOPWINDOWS) return 0;

@@ -56,15 +56,6 @@ bool convert(iconv_t cd, std::string_view in, char* out, std::size_t outCapacity
     return inLeft == 0;
 }
 
-char32_t decodeUtf8Char(const char* s, std::size_t n) {
-    const auto* u = reinterpret_cast<const unsigned char*>(s);
-    if (n == 1) return u[0];
-    if (n == 2) return char32_t(u[0] & 0x1F) << 6 | (u[1] & 0x3F);
-    if (n == 3) return char32_t(u[0] & 0x0F) << 12 | char32_t(u[1] & 0x3F) << 6 | (u[2] & 0x3F);
-    return char32_t(u[0] & 0x07) << 18 | char32_t(u[1] & 0x3F) << 12 | char32_t(u[2] & 0x3F) << 6 |
-           (u[3] & 0x3F);
-}
-
 } // namespace
 
 // Everything learnt about one code page, built once per thread from iconv.
@@ -87,7 +78,7 @@ struct CodePageTable {
 
     void setByte(int b, char32_t ch) {
         std::string s;
-        appendUtf8(s, ch);
+        base::appendUtf8(s, ch);
         utf8Length[b] = std::uint8_t(s.size());
         for (std::size_t i = 0; i < s.size(); ++i)
             utf8[b][i] = s[i];
@@ -113,7 +104,8 @@ struct CodePageTable {
                 utf8Length[b] = std::uint8_t(outLength);
                 for (std::size_t i = 0; i < outLength; ++i)
                     utf8[b][i] = out[i];
-                codePoint[b] = decodeUtf8Char(out, outLength);
+                const char* p = out;
+                codePoint[b] = base::decodeUtf8(p, out + outLength);
             } else if (error == EINVAL) {
                 lead[b] = true;
                 doubleByte = true;
@@ -135,7 +127,7 @@ struct CodePageTable {
             return;
         }
         // Not a valid pair: the lead is lost, the trail is read on its own.
-        appendUtf8(out, 0xFFFD);
+        base::appendUtf8(out, 0xFFFD);
         if (!lead[trail]) out.append(utf8[trail].data(), utf8Length[trail]);
     }
 };
@@ -210,25 +202,6 @@ bool isKnownCodePage(std::uint32_t codePage) {
 
 bool isLeadByte(std::uint32_t codePage, std::uint8_t byte) {
     return tableFor(codePage).lead[byte];
-}
-
-void appendUtf8(std::string& out, char32_t ch) {
-    if (ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) ch = 0xFFFD;
-    if (ch < 0x80) {
-        out.push_back(char(ch));
-    } else if (ch < 0x800) {
-        out.push_back(char(0xC0 | (ch >> 6)));
-        out.push_back(char(0x80 | (ch & 0x3F)));
-    } else if (ch < 0x10000) {
-        out.push_back(char(0xE0 | (ch >> 12)));
-        out.push_back(char(0x80 | ((ch >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (ch & 0x3F)));
-    } else {
-        out.push_back(char(0xF0 | (ch >> 18)));
-        out.push_back(char(0x80 | ((ch >> 12) & 0x3F)));
-        out.push_back(char(0x80 | ((ch >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (ch & 0x3F)));
-    }
 }
 
 std::string decodeToUtf8(std::uint32_t codePage, std::string_view bytes) {
@@ -326,7 +299,7 @@ void ByteDecoder::decode(std::string_view bytes, std::string& out) {
 void ByteDecoder::flush(std::string& out) {
     if (m_hasLead) {
         m_hasLead = false;
-        appendUtf8(out, 0xFFFD);
+        base::appendUtf8(out, 0xFFFD);
     }
 }
 

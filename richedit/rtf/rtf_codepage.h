@@ -2,6 +2,8 @@
 // for the writer. All conversion goes through iconv; tables are built from iconv at first use.
 #pragma once
 
+#include "base/utf8.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,8 +31,9 @@ std::string decodeToUtf8(std::uint32_t codePage, std::string_view bytes);
 // cannot represent it exactly.
 bool encodeChar(std::uint32_t codePage, char32_t ch, std::string& outBytes);
 
-// Appends the UTF-8 form of a code point (invalid ones as U+FFFD).
-void appendUtf8(std::string& out, char32_t ch);
+// Appends the UTF-8 form of a code point (invalid ones as U+FFFD): the shared helper, named here
+// too because the reader and writer build their text with it throughout.
+using base::appendUtf8;
 
 // Decodes a byte stream that arrives in pieces: a lead byte at the end of one piece waits for its
 // trail byte in the next. Single-byte code pages go through a 256-entry table, not through iconv.

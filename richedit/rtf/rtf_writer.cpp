@@ -2,6 +2,8 @@
 
 #include "richedit/rtf/rtf_codepage.h"
 
+#include "base/utf8.h"
+
 #include <algorithm>
 #include <array>
 #include <iconv.h>
@@ -31,32 +33,6 @@ constexpr std::array<bool, 256> kPlain = makePlainTable();
 // delimiter (a space), so a space must separate them.
 inline bool needsDelimiter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '-';
-}
-
-// Decodes one UTF-8 sequence at p (p < end); malformed input yields U+FFFD and skips one byte.
-char32_t decodeUtf8(const char*& p, const char* end) {
-    const auto b0 = static_cast<unsigned char>(*p);
-    int len = b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC0 ? 2 : 0;
-    if (len == 0 || b0 > 0xF4 || end - p < len) {
-        ++p;
-        return 0xFFFD;
-    }
-    char32_t ch = b0 & (0x7F >> len);
-    for (int i = 1; i < len; ++i) {
-        const auto b = static_cast<unsigned char>(p[i]);
-        if ((b & 0xC0) != 0x80) {
-            ++p;
-            return 0xFFFD;
-        }
-        ch = (ch << 6) | (b & 0x3F);
-    }
-    static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (ch < kMin[len] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) {
-        ++p;
-        return 0xFFFD;
-    }
-    p += len;
-    return ch;
 }
 
 // How one character goes out in one code page; looked up once per (code page, character).
@@ -846,7 +822,7 @@ private:
                 writeChar(c, cp);
                 continue;
             }
-            writeChar(decodeUtf8(p, end), cp);
+            writeChar(base::decodeUtf8(p, end), cp);
         }
     }
 

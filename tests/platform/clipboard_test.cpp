@@ -1,5 +1,5 @@
-// The runtime's clipboard: format numbers, their MIME types, and data going on and off the
-// desktop clipboard in each format.
+// The runtime's clipboard: data going on and off the desktop clipboard in each format (the numbers
+// and MIME types themselves are the registry's, tested in tests/base).
 #include "platform/clipboard.h"
 
 #include <QApplication>
@@ -31,69 +31,6 @@ protected:
 };
 
 } // namespace
-
-TEST(ClipboardFormats, NamedFormatsAreNumberedOnceFromC000) {
-    const std::uint32_t rtf = registerClipboardFormat(kFormatRtf);
-    EXPECT_GE(rtf, ClipboardFormat::FirstRegistered);
-    EXPECT_EQ(registerClipboardFormat("rich text FORMAT"), rtf);
-    EXPECT_EQ(clipboardFormatName(rtf), std::string(kFormatRtf));
-    const std::uint32_t link = registerClipboardFormat(kFormatLinkSource);
-    EXPECT_NE(link, rtf);
-    EXPECT_EQ(registerClipboardFormat(""), 0u);
-    EXPECT_EQ(clipboardFormatName(ClipboardFormat::Text), "");
-    EXPECT_EQ(clipboardFormatName(0xFFFF), "");
-    // Another thread asking for the same name gets the same number.
-    std::uint32_t fromThread = 0;
-    std::thread([&] { fromThread = registerClipboardFormat(kFormatRtf); }).join();
-    EXPECT_EQ(fromThread, rtf);
-}
-
-TEST(ClipboardFormats, EachFormatTravelsAsItsMimeType) {
-    struct Row {
-        const char* name;
-        std::uint32_t format; // used when name is null
-        const char* written;
-        QStringList read;
-    };
-    const std::vector<Row> rows = {
-        {nullptr,
-         ClipboardFormat::Text,
-         "text/plain;charset=utf-8",
-         {"text/plain;charset=utf-8", "text/plain"}},
-        {nullptr,
-         ClipboardFormat::UnicodeText,
-         "text/plain;charset=utf-8",
-         {"text/plain;charset=utf-8", "text/plain"}},
-        {nullptr, ClipboardFormat::Bitmap, "image/png", {"image/png"}},
-        {nullptr, ClipboardFormat::MetafilePict, "", {}},
-        {nullptr, 0x1234, "", {}},
-        {nullptr, 0xC000 + 4000, "", {}}, // never registered
-        {"Rich Text Format", 0, "text/rtf", {"text/rtf", "text/richtext"}},
-        {"Rich Text Format Without Objects", 0, "text/rtf", {"text/rtf", "text/richtext"}},
-        {"RichEdit Text and Objects",
-         0,
-         "application/x-scrivlet-richedit",
-         {"application/x-scrivlet-richedit"}},
-        {"Embedded Object",
-         0,
-         "application/x-scrivlet-embedded-object",
-         {"application/x-scrivlet-embedded-object"}},
-        {"Link Source", 0, "application/x-scrivlet-link-source", {"application/x-scrivlet-link-source"}},
-        {"  My_App  Data!! ",
-         0,
-         "application/x-scrivlet-my-app-data",
-         {"application/x-scrivlet-my-app-data"}},
-    };
-    for (const Row& row : rows) {
-        const std::uint32_t format = row.name ? registerClipboardFormat(row.name) : row.format;
-        const std::string label = row.name ? row.name : std::to_string(row.format);
-        EXPECT_EQ(clipboardMimeType(format), QString::fromLatin1(row.written)) << label;
-        EXPECT_EQ(clipboardMimeTypesForReading(format), row.read) << label;
-    }
-    // A name with nothing to make a type name of still gets a type of its own.
-    const std::uint32_t odd = registerClipboardFormat("---");
-    EXPECT_TRUE(clipboardMimeType(odd).startsWith("application/x-scrivlet-format-"));
-}
 
 TEST_F(ClipboardTest, TextGoesOnAndOffAsUtf8) {
     const std::string text = "Gr\xC3\xBC\xC3\x9F"

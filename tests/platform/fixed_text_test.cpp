@@ -1,3 +1,4 @@
+// Fixed-length runtime texts (where a cut falls is base/utf8.h's, tested in tests/base).
 #include "platform/fixed_text.h"
 
 #include <gtest/gtest.h>
@@ -6,33 +7,6 @@
 #include <vector>
 
 using namespace platform;
-
-TEST(FixedText, CutsOnlyAtCharacterBoundaries) {
-    struct Row {
-        const char* name;
-        std::string text;
-        std::size_t max;
-        std::size_t expected;
-    };
-    const std::string euro = "\xE2\x82\xAC";      // three bytes
-    const std::string emoji = "\xF0\x9F\x98\x80"; // four bytes
-    const std::vector<Row> rows = {
-        {"short text untouched", "abc", 10, 3},
-        {"ascii cut", "abcdef", 4, 4},
-        {"cut inside 2-byte", "a\xC3\xA9z", 2, 1},
-        {"cut after 2-byte", "a\xC3\xA9z", 3, 3},
-        {"cut inside 3-byte after 1", "x" + euro, 2, 1},
-        {"cut inside 3-byte after 2", "x" + euro, 3, 1},
-        {"cut after 3-byte", "x" + euro + "y", 4, 4},
-        {"cut inside 4-byte", emoji + "z", 3, 0},
-        {"cut after 4-byte", emoji + "z", 4, 4},
-        {"stray continuation bytes count singly", "\x80\x80\x80\x80\x80", 3, 3},
-        {"truncated lead before cut keeps bytes", "ab\xE2\x82", 3, 2},
-        {"zero limit", "abc", 0, 0},
-    };
-    for (const Row& row : rows)
-        EXPECT_EQ(utf8CutLength(row.text, row.max), row.expected) << row.name;
-}
 
 TEST(FixedText, PaddedTextFillsWithBlanksAndDropsTrailingBlanks) {
     char buf[8];

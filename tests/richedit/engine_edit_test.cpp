@@ -154,15 +154,15 @@ TEST_F(EngineTest, ClipboardCarriesRtfTextAndTheEnginesOwnFormat) {
     w->copy();
     const QMimeData* mime = QApplication::clipboard()->mimeData();
     ASSERT_TRUE(mime);
-    EXPECT_TRUE(mime->hasFormat(kMimeRtf));
-    EXPECT_TRUE(mime->hasFormat(kMimeRichEdit));
+    EXPECT_TRUE(mime->hasFormat(base::kMimeRtf));
+    EXPECT_TRUE(mime->hasFormat(base::kMimeRichEdit));
     EXPECT_EQ(mime->text(), "bold\r\nsec");
-    EXPECT_TRUE(QString::fromLatin1(mime->data(kMimeRtf)).contains("\\b"));
+    EXPECT_TRUE(QString::fromLatin1(mime->data(base::kMimeRtf)).contains("\\b"));
 
-    const std::uint32_t rtfFormat = registerClipboardFormat(kCfRtf);
-    const std::uint32_t ownFormat = registerClipboardFormat(kCfRichEdit);
+    const std::uint32_t rtfFormat = registerClipboardFormat(base::kFormatRtf);
+    const std::uint32_t ownFormat = registerClipboardFormat(base::kFormatRichEdit);
     EXPECT_EQ(rtfFormat, registerClipboardFormat("rich text format"));
-    EXPECT_GE(rtfFormat, kFirstRegisteredFormat);
+    EXPECT_GE(rtfFormat, base::ClipboardFormat::FirstRegistered);
     EXPECT_TRUE(w->canPaste(0));
     EXPECT_TRUE(w->canPaste(rtfFormat));
     EXPECT_TRUE(w->canPaste(ownFormat));
@@ -189,7 +189,7 @@ TEST_F(EngineTest, ClipboardCarriesRtfTextAndTheEnginesOwnFormat) {
 
     // RTF from another program, under the older MIME name.
     auto* other = new QMimeData;
-    other->setData(kMimeRichText, "{\\rtf1 {\\i from elsewhere}}");
+    other->setData(base::kMimeRichText, "{\\rtf1 {\\i from elsewhere}}");
     QApplication::clipboard()->setMimeData(other);
     EXPECT_TRUE(w->canPaste(rtfFormat));
     EXPECT_FALSE(w->canPaste(CF_TEXT));

@@ -167,8 +167,8 @@ public:
 };
 
 TEST(EngineObjectClipboard, EmbeddedObjectTravelsBetweenWindows) {
-    const std::uint32_t cfObject = registerClipboardFormat(kCfEmbeddedObject);
-    const std::uint32_t cfLink = registerClipboardFormat(kCfLinkSource);
+    const std::uint32_t cfObject = registerClipboardFormat(base::kFormatEmbeddedObject);
+    const std::uint32_t cfLink = registerClipboardFormat(base::kFormatLinkSource);
     struct Case {
         const char* name;
         rtf::EmbeddedObject object;
@@ -212,7 +212,7 @@ TEST(EngineObjectClipboard, EmbeddedObjectTravelsBetweenWindows) {
 }
 
 TEST(EngineObjectClipboard, OnlyASingleObjectIsOfferedAndTaken) {
-    const std::uint32_t cfObject = registerClipboardFormat(kCfEmbeddedObject);
+    const std::uint32_t cfObject = registerClipboardFormat(base::kFormatEmbeddedObject);
     RichEditWindow source(nullptr, ES_MULTILINE);
     streamInString(source, SF_TEXT, "ab");
     source.setSel(1, 1);
@@ -242,7 +242,7 @@ TEST(EngineObjectClipboard, OnlyASingleObjectIsOfferedAndTaken) {
 
     // Data under the object's type that is not one object is refused, not pasted as text.
     auto* mime = new QMimeData;
-    mime->setData(QString::fromLatin1(kMimeEmbeddedObject), "{\\rtf1 two words\\par more}");
+    mime->setData(QString::fromLatin1(base::kMimeEmbeddedObject), "{\\rtf1 two words\\par more}");
     QApplication::clipboard()->setMimeData(mime);
     EXPECT_TRUE(target.canPaste(cfObject));
     EXPECT_FALSE(target.pasteSpecial(cfObject, DVASPECT_CONTENT));

@@ -1,10 +1,12 @@
-// Case-insensitive comparison of ASCII letters, as the settings file and the text utilities use it
-// (bytes outside A-Z compare as they are, so UTF-8 sequences are never changed).
+// Case-insensitive comparison of ASCII letters, as settings keys, format names and control words
+// need it. Bytes outside A-Z compare as they are, so a UTF-8 sequence is never changed or matched
+// against another one.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
-namespace platform {
+namespace base {
 
 inline char lowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
@@ -17,4 +19,4 @@ inline bool equalNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-} // namespace platform
+} // namespace base
