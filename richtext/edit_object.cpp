@@ -48,18 +48,18 @@ void RichTextEdit::Init(IRichTextControl* control, EngineHandle hwnd, IRichTextE
     if (templ) {
         SetAlignment(templ->GetAlignment());
         SetAutoUrlDetect(templ->GetAutoUrlDetect());
-        m_tabStops = makeTabStops(*this, templ->GetTabStops());
+        m_tabStops = makeTabStops(*m_control, *this, templ->GetTabStops());
         // A copy of a control starts from the template's default format; its default-format
         // object keeps addressing the default format, as the control's own does.
-        m_defaultFormat = makeCharFormat(*this, FormatScope::Default, templ->GetCharFormat(true));
+        m_defaultFormat = makeCharFormat(*m_control, *this, FormatScope::Default, templ->GetCharFormat(true));
     } else {
         SetAlignment(PFA_LEFT);
         SetAutoUrlDetect(true);
-        m_tabStops = makeTabStops(*this, nullptr);
-        m_defaultFormat = makeCharFormat(*this, FormatScope::Default, nullptr);
+        m_tabStops = makeTabStops(*m_control, *this, nullptr);
+        m_defaultFormat = makeCharFormat(*m_control, *this, FormatScope::Default, nullptr);
         SetFlat(m_flag4000);
     }
-    m_selectionFormat = makeCharFormat(*this, FormatScope::Selection, m_defaultFormat.get());
+    m_selectionFormat = makeCharFormat(*m_control, *this, FormatScope::Selection, m_defaultFormat.get());
     m_hwnd->setTargetDevice(nullptr, 0);
 }
 

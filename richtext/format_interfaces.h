@@ -114,13 +114,16 @@ public:
 };
 
 // ---- where the host gets its format objects -------------------------------------------------------
+// The objects talk to the engine through `edit` and to the sink, the runtime font and the window
+// check through `control` (the control the edit object was initialised with).
 // A character-format object of an edit object. A default-format object is set from the control's
 // runtime font, or takes over the format of `from` when given (a copied control's template). A
 // selection-format object is made from `from` (the default-format object): it takes over its last
 // colours and applies its format to the selection. Never null.
-std::unique_ptr<ICharFormat> makeCharFormat(IRichTextEdit& edit, FormatScope scope, ICharFormat* from);
+std::unique_ptr<ICharFormat> makeCharFormat(IRichTextControl& control, IRichTextEdit& edit, FormatScope scope,
+                                            ICharFormat* from);
 // A tab-stop list: a copy of `from` when given, else read from the engine. Never null.
-std::unique_ptr<ITabStops> makeTabStops(IRichTextEdit& edit, ITabStops* from);
+std::unique_ptr<ITabStops> makeTabStops(IRichTextControl& control, IRichTextEdit& edit, ITabStops* from);
 // Font lists of IRichTextControl::EnumFonts and EnumFontScripts.
 void enumFontFamilies(IRichTextControl& control, FontFamilyQueue& queue);
 void enumFontScripts(IRichTextControl& control, FontScriptQueue& queue, const char* faceName);

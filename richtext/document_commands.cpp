@@ -1,0 +1,98 @@
+#include "richtext/document_commands.h"
+
+#include "richtext/rich_text_control.h"
+#include "richtext/rich_text_document.h"
+
+#include "platform/error_manager.h"
+
+#include <string>
+
+namespace richtext {
+
+namespace {
+
+bool fileErrorSet() {
+    return platform::errorCode() == platform::kFileSystemError;
+}
+
+void clearFileError() {
+    if (fileErrorSet()) platform::clearError();
+}
+
+} // namespace
+
+void newDocument(IRichTextDocument& document, bool& streaming) {
+    document.SaveIfModified();
+    StreamingScope scope(streaming);
+    document.LoadEmpty();
+}
+
+int loadFileCommand(IRichTextControl& control, IRichTextDocument& document, const char* name,
+                    bool& streaming) {
+    document.SaveIfModified();
+    StreamingScope scope(streaming);
+    clearFileError();
+    if (document.Kind() == DocumentKind::File) {
+        const std::string before = document.FileName();
+        document.SetFileName(name);
+        const int bytes = document.Load();
+        // The file could not be read: the document keeps its old name (and its text).
+        if (fileErrorSet()) document.SetFileName(before.c_str());
+        return bytes;
+    }
+    const int bytes = document.LoadFromFile(name ? name : "", true);
+    auto* ours = dynamic_cast<RichTextDocument*>(&document);
+    const bool read = ours ? ours->lastLoadRead() : bytes > 0;
+    // Failed or cancelled: the control keeps its text, and the variable its value.
+    if (!read) return bytes;
+    document.Save();
+    control.QuerySink(QueryCode::Loaded);
+    return bytes;
+}
+
+int saveFileCommand(IRichTextControl& control, IRichTextDocument& document, const char* name,
+                    std::uint32_t format) {
+    const std::string target = (name && *name) ? std::string(name) : std::string(document.FileName());
+    clearFileError();
+    const int bytes = document.SaveToFile(target.c_str(), format);
+    // A cancelled dialog writes nothing: the text is still unsaved.
+    if (bytes <= 0 || fileErrorSet()) return bytes;
+    if (document.Kind() == DocumentKind::File) document.SetFileName(target.c_str());
+    if (IRichTextEdit* edit = control.GetEdit()) edit->SetModified(false);
+    return bytes;
+}
+
+void loadFromPlace(IRichTextDocument& document, const platform::BoundVariable& variable, bool& streaming) {
+    StreamingScope scope(streaming);
+    if (variable.isBound())
+        document.Load();
+    else
+        document.LoadEmpty();
+}
+
+void switchDocumentKind(std::unique_ptr<IRichTextDocument>& document, DocumentKind kind,
+                        IRichTextControl& control, const platform::BoundVariable& variable,
+                        richedit::IRichEditEngine* engine, bool& streaming) {
+    if (document && document->Kind() == kind) return;
+    if (document) document->SaveIfModified();
+    document.reset();
+    document = makeRichTextDocument(kind, control, variable, engine);
+    loadFromPlace(*document, variable, streaming);
+}
+
+void rebindDocument(std::unique_ptr<IRichTextDocument>& document, IRichTextControl& control,
+                    const platform::BoundVariable& variable, richedit::IRichEditEngine* engine,
+                    bool& streaming) {
+    const DocumentKind kind = document ? document->Kind() : DocumentKind::Variable;
+    if (document) document->SaveIfModified();
+    document.reset();
+    {
+        StreamingScope scope(streaming);
+        if (IRichTextEdit* edit = control.GetEdit())
+            if (ISelection* selection = edit->GetSelection()) selection->SelectNone();
+    }
+    document = makeRichTextDocument(kind, control, variable, engine);
+    loadFromPlace(*document, variable, streaming);
+}
+
+} // namespace richtext

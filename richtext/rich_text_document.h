@@ -1,0 +1,104 @@
+// The two document kinds behind IRichTextDocument: what they share (streaming between the engine
+// and files, memory, buffers and strings; stream formats; text limits; the file name) and how they
+// differ (the bound variable holds the text itself, or the name of the file that does).
+#pragma once
+
+#include "richtext/document_kinds.h"
+#include "richtext/rich_text_edit.h"
+
+#include "platform/bound_variable.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace richtext {
+
+class RichTextDocument : public IRichTextDocument {
+public:
+    void SaveIfModified() override;
+    int LoadFromString(const std::string& text) override;
+    int SaveToString(std::uint32_t format, std::string& result) override;
+    int SaveToFile(const char* name, std::uint32_t format) override;
+    int SaveToBuffer(int size, char* buffer, std::uint32_t format) override;
+    void SetTextLimit(std::int32_t limit) override;
+    void GrowTextLimit(std::int32_t by) override;
+    void SetSaveFormat(std::uint32_t format) override { m_saveFormat = format; }
+    std::uint32_t GetSaveFormat() override { return m_saveFormat; }
+    bool IsRichText() override;
+    bool IsModified() override;
+    const char* FileName() override { return m_fileName.c_str(); }
+    void SetFileName(const char* name) override;
+    int LoadFromFile(const char* name, bool dialogAllowed) override;
+    int LoadEmpty() override;
+
+    // Whether the last LoadFromFile read a file (an empty one too): false when it failed, was
+    // cancelled or had nothing to load.
+    bool lastLoadRead() const { return m_lastLoadRead; }
+    std::uint32_t loadedFormat() const { return m_loadedFormat; }
+    std::int32_t textLimit() const { return m_textLimit; }
+
+protected:
+    RichTextDocument(IRichTextControl& control, const platform::BoundVariable& binding, EngineHandle engine);
+
+    bool hasWindow() const;
+    IRichTextEdit* edit() const;
+    // Replaces the text with `length` bytes of `data` (none: an empty document), then leaves the
+    // control unmodified with empty undo and tells the sink.
+    int streamInMemory(std::int32_t limit, const char* data, std::size_t length);
+    // The text in the chosen format into `buffer`, cut at `size` bytes (a stream error when it did
+    // not fit). A size of 0 takes nothing.
+    int streamToBuffer(std::size_t size, char* buffer, std::uint32_t format);
+    // The stream format a save uses; `changed` is set when the sink had a rich text saved as RTF
+    // instead of plain text.
+    std::uint32_t chooseFormat(std::uint32_t format, bool* changed);
+    // Tells the engine's embedded objects what the document is called.
+    void passDocumentName();
+
+    IRichTextControl& m_control;
+    EngineHandle m_engine;
+    platform::BoundVariable m_binding;
+    std::int32_t m_textLimit = 0;
+    std::uint32_t m_loadedFormat = 0;
+    std::uint32_t m_saveFormat = 0;
+    std::string m_fileName;
+    bool m_lastLoadRead = false;
+};
+
+// The text lives in the bound variable: fixed-length (18), zero-terminated (19) or length-prefixed
+// (20) text. A variable of any other kind is not used and the document works as unbound.
+class RichTextVariableDocument final : public RichTextDocument {
+public:
+    RichTextVariableDocument(IRichTextControl& control, const platform::BoundVariable& binding,
+                             EngineHandle engine);
+
+    int Load() override;
+    int Save() override;
+    bool CommitOnFocusLoss() override;
+    void GrowTextLimit(std::int32_t by) override;
+    DocumentKind Kind() const override { return DocumentKind::Variable; }
+    // The variable holds the text, never a name: a name only becomes the document's.
+    void SetFileName(const char* name) override;
+
+    std::int32_t capacity() const { return m_capacity; }
+
+private:
+    bool bound() const { return m_data != nullptr; }
+
+    char* m_data = nullptr;
+    std::int32_t m_capacity = 0;
+};
+
+// The text lives in a file whose name the bound variable holds.
+class RichTextFileDocument final : public RichTextDocument {
+public:
+    RichTextFileDocument(IRichTextControl& control, const platform::BoundVariable& binding,
+                         EngineHandle engine);
+
+    int Load() override;
+    int Save() override;
+    bool CommitOnFocusLoss() override;
+    DocumentKind Kind() const override { return DocumentKind::File; }
+};
+
+} // namespace richtext
