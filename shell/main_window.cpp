@@ -1,12 +1,10 @@
 #include "shell/main_window.h"
 
-#include "platform/control_factory.h"
 #include "platform/dialogs.h"
 #include "platform/fixed_text.h"
 #include "platform/window.h"
 #include "shell/code_text.h"
 #include "shell/editor_window.h"
-#include "shell/rtf_view_stand_in.h"
 #include "shell/window_frame.h"
 #include "util/kx_shell.h"
 #include "util/kx_string.h"
@@ -126,8 +124,6 @@ void setEditorProcedure(EditorProcedure procedure) {
 }
 
 void MainWindow() {
-    // STAND-IN: the rich-text view shows the RTF as plain text until the host control is built.
-    platform::ScopedControlKind standIn(platform::ControlKind::RichText, makeRtfViewStandIn);
     platform::Window window;
     platform::Resizer resizer;
     MainWindowFrame frame(window, resizer);

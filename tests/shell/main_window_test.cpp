@@ -1,9 +1,11 @@
 #include "platform/dialogs.h"
+#include "platform/control_factory.h"
 #include "platform/ini_manager.h"
 #include "platform/os_facts.h"
 #include "platform/scripted_user.h"
 #include "platform/theme_manager.h"
 #include "platform/window.h"
+#include "richtext/host_control.h"
 #include "shell/windows.h"
 #include "tests/support/test_support.h"
 
@@ -38,6 +40,7 @@ protected:
         return edit ? edit->toPlainText().toStdString() : "<no text view>";
     }
     testsupport::TempDir dir;
+    platform::ScopedControlKind richText{platform::ControlKind::RichText, richtext::makeRichTextControl};
 };
 
 } // namespace
