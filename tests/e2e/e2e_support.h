@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/control_factory.h"
+#include "platform/dialogs.h"
 #include "platform/ini_manager.h"
 #include "platform/scripted_user.h"
 #include "platform/theme_manager.h"
@@ -82,5 +83,25 @@ inline void type(QTextEdit* engine, const std::string& text) {
 
 // Chooses a row of a drop-down list as a user does: the list's own activation.
 void chooseRow(platform::Window& w, const char* use, int row);
+
+} // namespace e2e
+
+namespace e2e {
+
+// The host control behind a window's rich-text control.
+inline richtext::IRichTextControl* hostOf(platform::Window& w, const char* use = "?LOC:RTF") {
+    const std::int64_t address = w.property(w.controlNumber(use), platform::PropId::Interface).toInt();
+    return reinterpret_cast<richtext::IRichTextControl*>(static_cast<std::intptr_t>(address));
+}
+
+// Moves the caret to the start of the `word`-th word (0-based) of the first line, then selects
+// `length` characters, with the keys a user would press.
+inline void selectWord(QTextEdit* engine, int word, int length) {
+    key(engine, Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < word; ++i)
+        key(engine, Qt::Key_Right, Qt::ControlModifier);
+    for (int i = 0; i < length; ++i)
+        key(engine, Qt::Key_Right, Qt::ShiftModifier);
+}
 
 } // namespace e2e
