@@ -73,6 +73,9 @@ inline constexpr const char* kSaveQuestion = "Text is changed. Do you want to sa
 inline constexpr const char* kSaveQuestionCaption = "Text is changed";
 inline constexpr const char* kFileErrorCaption = "Error";
 
+// The message when a document does not fit the variable it is kept in.
+std::string tooLongText(std::size_t length, std::size_t room);
+
 class RtfEditorClass : public richtext::IRichTextSink {
 public:
     RtfEditorClass();
@@ -221,9 +224,15 @@ private:
     void newDocument(bool clearName);
     // Print by command: the printer-setup dialog first, the printer given back afterwards.
     void printWithDialog();
-    // In file mode, before the document is replaced: asks, and saves when told to. False when the
-    // save failed or was abandoned, so that nothing is replaced.
+    // Before the document is replaced: false (and the user told why) when it cannot be kept safe,
+    // so that nothing is replaced.
+    bool settleBeforeReplace();
+    // File mode: asks, and saves when told to; false when the save failed or was abandoned.
     bool settleModifiedFile();
+    // Variable mode: writes the document into the control's variable; false when it does not fit.
+    bool commitToVariable();
+    // Shows the control's variable again (after a load that read nothing), keeping the error state.
+    void restoreFromVariable();
     // Shows the runtime's error message when a host file operation left error 97.
     bool reportFileError();
     bool takeShortcut(int keyCode);

@@ -27,11 +27,44 @@ std::string_view shortFileName(std::string_view name) {
 
 } // namespace
 
+std::string tooLongText(std::size_t length, std::size_t room) {
+    return "The text is too long to keep: its RTF has " + std::to_string(length) + " characters, but only " +
+           std::to_string(room) + " fit.";
+}
+
 bool RtfEditorClass::reportFileError() {
     if (platform::errorCode() != platform::kFileSystemError) return false;
     platform::message(platform::errorMessage(), kFileErrorCaption, platform::MessageIcon::Exclamation,
                       platform::Button::Ok);
     return true;
+}
+
+bool RtfEditorClass::commitToVariable() {
+    platform::clearError();
+    PROPS->SaveDocument();
+    if (platform::errorCode() != platform::kFileSystemError) return true;
+    // The host keeps the variable as it was when the text does not fit it.
+    const std::size_t length = PROPS->GetTextAsString(richtext::kChosenFormat).size();
+    const platform::Control* control = m_window ? m_window->control(CTLRTF) : nullptr;
+    const std::size_t room = control ? control->variable().size() : 0;
+    platform::message(tooLongText(length, room), kFileErrorCaption, platform::MessageIcon::Exclamation,
+                      platform::Button::Ok);
+    return false;
+}
+
+void RtfEditorClass::restoreFromVariable() {
+    if (!m_window || !CTLRTF) return;
+    const int code = platform::errorCode();
+    const std::string message = platform::errorMessage();
+    m_window->display(CTLRTF);
+    platform::setError(code, message);
+}
+
+bool RtfEditorClass::settleBeforeReplace() {
+    if (!PROPS) return false;
+    // In variable mode the document goes into the variable first, so that a load that fails or is
+    // cancelled (after which the host empties the control) can bring it back from there.
+    return RTFFROMFILE ? settleModifiedFile() : commitToVariable();
 }
 
 bool RtfEditorClass::settleModifiedFile() {
@@ -53,7 +86,7 @@ bool RtfEditorClass::settleModifiedFile() {
 
 void RtfEditorClass::newDocument(bool clearName) {
     if (!RTF) return;
-    if (settleModifiedFile()) {
+    if (settleBeforeReplace()) {
         platform::clearError();
         RTF->NewDocument();
         if (clearName) FILENAME[0] = '\0';
@@ -65,13 +98,14 @@ void RtfEditorClass::newDocument(bool clearName) {
 
 void RtfEditorClass::OpenDocument(const char* name) {
     if (!RTF) return;
-    if (settleModifiedFile()) {
+    if (settleBeforeReplace()) {
         if (name && RTFFROMFILE) {
             FILENAME[0] = '\0';
             if (m_window) m_window->setProperty(CTLRTF, PropId::Use, "");
         }
         platform::clearError();
-        RTF->LoadFile(name);
+        const int read = RTF->LoadFile(name);
+        if (read <= 0 && !RTFFROMFILE) restoreFromVariable();
         ShowFileName();
         reportFileError();
     }

@@ -98,6 +98,11 @@ protected:
     void killComponent() override { m_editor.Kill(); }
 
     Level takeEvent() override {
+        // New and Open (by button or key, both arrive as the button's acceptance) put another
+        // document in place of the one LOC:RTF was loaded from: what shows must be what goes back.
+        if (window().event() == platform::Event::Accepted &&
+            (window().field() == number("?RTFTOOLNEW") || window().field() == number("?RTFTOOLOPEN")))
+            m_replaced = true;
         m_editor.TakeEvent();
         return WindowFrame::takeEvent();
     }
@@ -145,7 +150,7 @@ private:
     // focus. False when the document does not fit there (the host then leaves LOC:RTF as it was).
     bool commit() {
         richtext::IRichTextEdit* edit = m_editor.PROPS;
-        if (!edit || !edit->IsModified()) return true;
+        if (!edit || (!edit->IsModified() && !m_replaced)) return true;
         platform::clearError();
         edit->SaveDocument();
         return platform::errorCode() != platform::kFileSystemError;
@@ -178,6 +183,7 @@ private:
     editor::RtfEditorClass m_editor;
     int m_mainSheet = 0;
     int m_bottomSheet = 0;
+    bool m_replaced = false;
 };
 
 } // namespace

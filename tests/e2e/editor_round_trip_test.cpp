@@ -88,3 +88,71 @@ TEST_F(EndToEndTest, EditFormatSaveAndTheViewsShowExactlyThatDocument) {
     shell::MainWindow();
     EXPECT_TRUE(user.requests().empty());
 }
+
+TEST_F(EndToEndTest, CancelWithoutChangesAsksNothingAndChangesNothing) {
+    ScriptedUser& user = ScriptedUser::instance();
+    std::string before;
+    user.whenIdle([](Window& w) { click(w, "?EDITBUTTON"); });
+    user.whenIdle([](Window& w) {
+        type(engineOf(w), "Kept");
+        click(w, "?SAVEBUTTON");
+    });
+    user.whenIdle([&](Window& w) {
+        before = viewValue(w, "?LOC:TEXT");
+        ASSERT_NE(before.find("Kept"), std::string::npos);
+        click(w, "?EDITBUTTON");
+    });
+    user.whenIdle([](Window& w) {
+        EXPECT_EQ(engineOf(w)->toPlainText(), "Kept");
+        click(w, "?CANCEL");
+    });
+    user.whenIdle([&](Window& w) {
+        EXPECT_EQ(viewValue(w, "?LOC:TEXT"), before);
+        EXPECT_EQ(viewValue(w, "?LOC:CLARIONCODE"), shell::MakeCodeText(before));
+        click(w, "?CLOSE");
+    });
+    shell::MainWindow();
+    EXPECT_TRUE(user.requests().empty());
+}
+
+TEST_F(EndToEndTest, CancelAfterTypingBringsBackTheOldTextOnNoAndTheNewOnYes) {
+    ScriptedUser& user = ScriptedUser::instance();
+    std::string first;
+    auto editAndCancel = [&](const char* typed, int answer) {
+        user.whenIdle([](Window& w) { click(w, "?EDITBUTTON"); });
+        user.whenIdle([=](Window& w) {
+            key(engineOf(w), Qt::Key_End, Qt::ControlModifier);
+            type(engineOf(w), typed);
+            ScriptedUser::instance().answerMessage(answer);
+            click(w, "?CANCEL");
+        });
+    };
+    user.whenIdle([](Window& w) { click(w, "?EDITBUTTON"); });
+    user.whenIdle([](Window& w) {
+        type(engineOf(w), "First");
+        click(w, "?SAVEBUTTON");
+    });
+    user.whenIdle([&](Window& w) {
+        first = viewValue(w, "?LOC:TEXT");
+        w.post(platform::Event::Timer);
+    });
+    editAndCancel(" and second", Button::No);
+    user.whenIdle([&](Window& w) {
+        ASSERT_EQ(user.requests().size(), 1u);
+        EXPECT_EQ(user.requests()[0].text,
+                  "The RTF has changed.  Do you want to bring changes back to the main window?");
+        EXPECT_EQ(user.requests()[0].caption, "RTF has changed");
+        EXPECT_EQ(user.requests()[0].defaultButton, Button::Yes);
+        EXPECT_EQ(viewValue(w, "?LOC:TEXT"), first);
+        w.post(platform::Event::Timer);
+    });
+    editAndCancel(" and third", Button::Yes);
+    user.whenIdle([&](Window& w) {
+        EXPECT_EQ(user.requests().size(), 2u);
+        const std::string now = viewValue(w, "?LOC:TEXT");
+        EXPECT_NE(now.find("First and third"), std::string::npos) << now;
+        EXPECT_EQ(viewValue(w, "?LOC:CLARIONCODE"), shell::MakeCodeText(now));
+        click(w, "?CLOSE");
+    });
+    shell::MainWindow();
+}

@@ -199,3 +199,40 @@ TEST_F(EditorTest, PrintByCommandAsksForAPrinterFirst) {
     editor.TakeCommand(8, "");
     EXPECT_TRUE(host.called("Print [RTF text" + std::string(42, ' ') + "] 2"));
 }
+
+TEST_F(EditorTest, AFailedOpenInVariableModeBringsTheDocumentBackFromTheVariable) {
+    char buffer[64];
+    platform::BoundVariable variable = platform::BoundVariable::padded(buffer, sizeof buffer);
+    variable.setText("{\\rtf1 original}");
+    ASSERT_TRUE(window.open(QStringLiteral("RTFEditor")));
+    window.bind(n("?LOC:RTF"), variable);
+    window.display();
+    editor.Init(n("?LOC:RTF"), 1, "");
+    host.type("{\\rtf1 typed}");
+    host.failWith = "File System Error:No such file or directory";
+    ScriptedUser::instance().answerMessage(platform::Button::Ok);
+    editor.OpenDocument(nullptr);
+    EXPECT_EQ(host.document, "{\\rtf1 typed}");
+    EXPECT_EQ(variable.text(), "{\\rtf1 typed}");
+    ASSERT_EQ(ScriptedUser::instance().requests().size(), 1u);
+    EXPECT_EQ(ScriptedUser::instance().requests()[0].text, host.failWith);
+}
+
+TEST_F(EditorTest, ADocumentThatDoesNotFitItsVariableIsNeverReplaced) {
+    char buffer[16];
+    platform::BoundVariable variable = platform::BoundVariable::padded(buffer, sizeof buffer);
+    variable.setText("{\\rtf1 a}");
+    ASSERT_TRUE(window.open(QStringLiteral("RTFEditor")));
+    window.bind(n("?LOC:RTF"), variable);
+    window.display();
+    editor.SetControl(5, n("?RTFTOOLNEW"));
+    editor.Init(n("?LOC:RTF"), 1, "");
+    const std::string typed = "{\\rtf1 " + std::string(20, 'x') + "}";
+    host.type(typed);
+    ScriptedUser::instance().answerMessage(platform::Button::Ok);
+    accept("?RTFTOOLNEW");
+    EXPECT_FALSE(host.called("NewDocument"));
+    EXPECT_EQ(host.document, typed);
+    ASSERT_EQ(ScriptedUser::instance().requests().size(), 1u);
+    EXPECT_EQ(ScriptedUser::instance().requests()[0].text, editor::tooLongText(typed.size(), 16));
+}

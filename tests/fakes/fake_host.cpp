@@ -49,6 +49,8 @@ int FakeHost::LoadFile(const char* name) {
     if (modified && QuerySink(QueryCode::SaveBeforeReplace)) SaveFile(nullptr, 0);
     if (!failWith.empty()) {
         platform::setError(platform::kFileSystemError, failWith);
+        // As the host does in variable mode: nothing read, the control is emptied.
+        if (!fileMode) document.clear();
         return 0;
     }
     fileName = name ? name : "/home/user/chosen.rtf";
