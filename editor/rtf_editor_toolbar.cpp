@@ -36,6 +36,7 @@ public:
     int rowCount() const override { return int(m_scripts->size()); }
     std::string rowText(int row) const override { return (*m_scripts)[row].scriptName; }
     std::string rowValue(int row) const override { return std::to_string((*m_scripts)[row].charSet); }
+    bool valuesAreTexts() const override { return false; }
 
 private:
     std::shared_ptr<ScriptQueue> m_scripts;
