@@ -3,6 +3,9 @@
 #include "editor/toolbar_tables.h"
 #include "tests/editor/editor_fixture.h"
 
+#include <QApplication>
+#include <map>
+
 using namespace editortest;
 using platform::PropId;
 
@@ -239,4 +242,44 @@ TEST_F(EditorTest, AlignmentRadiosSetTheParagraphAlignment) {
         EXPECT_TRUE(host.called("SetAlignment " + std::to_string(value))) << use;
         EXPECT_EQ(host.alignment, value);
     }
+}
+
+namespace {
+
+// Counts paint events of widgets: a control the editor leaves alone is not drawn again.
+class PaintCounter : public QObject {
+public:
+    std::map<QObject*, int> paints;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints[watched];
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(EditorTest, ARefreshTouchesOnlyTheControlsWhoseValueChanged) {
+    openToolbar();
+    PaintCounter counter;
+    for (int index = 18; index <= 29; ++index)
+        if (platform::Control* c = window.control(editor.ControlAt(index)); c && c->widget())
+            c->widget()->installEventFilter(&counter);
+    for (const char* use : {"?RTFTOOLALIGNMENTLEFT", "?RTFTOOLALIGNMENTCENTER", "?RTFTOOLALIGNMENTRIGHT"})
+        window.control(n(use))->widget()->installEventFilter(&counter);
+    QApplication::processEvents();
+    counter.paints.clear();
+
+    // The caret moves within text of the same format: nothing on the toolbar is drawn again.
+    editor.Notify(richtext::NotifyFlag::Selection | richtext::NotifyFlag::CharFormat);
+    QApplication::processEvents();
+    EXPECT_TRUE(counter.paints.empty());
+
+    // Into bold text: only the Bold box changes.
+    host.selectionFormat.now.weight = 700;
+    editor.Notify(richtext::NotifyFlag::Selection | richtext::NotifyFlag::CharFormat);
+    QApplication::processEvents();
+    ASSERT_EQ(counter.paints.size(), 1u);
+    EXPECT_EQ(counter.paints.begin()->first, window.control(n("?RTFTOOLBOLD"))->widget());
 }
