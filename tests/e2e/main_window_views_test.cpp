@@ -43,7 +43,9 @@ TEST_F(EndToEndTest, TheCodeViewsAreReadOnlyFixedPitchAndCopyable) {
             EXPECT_TRUE(actions.filter("Copy").size() == 1) << actions.join(",").toStdString();
             EXPECT_TRUE(actions.filter("Select All").size() == 1) << actions.join(",").toStdString();
         }
-        EXPECT_TRUE(qobject_cast<QPlainTextEdit*>(widgetOf(w, "?LOC:CLARIONCODE"))->toPlainText().startsWith("{{\\rtf1"));
+        EXPECT_TRUE(qobject_cast<QPlainTextEdit*>(widgetOf(w, "?LOC:CLARIONCODE"))
+                        ->toPlainText()
+                        .startsWith("{{\\rtf1"));
         click(w, "?CLOSE");
     });
     shell::MainWindow();
