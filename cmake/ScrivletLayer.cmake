@@ -34,6 +34,7 @@ function(scrivlet_test target)
   target_link_libraries(${target} PRIVATE ${T_DEPS} scrivlet_testsupport GTest::gtest GTest::gmock)
   target_compile_definitions(${target} PRIVATE
     SCRIVLET_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    SCRIVLET_BUILD_DIR="${PROJECT_BINARY_DIR}"
     SCRIVLET_CORPUS_DIR="${PROJECT_SOURCE_DIR}/../shared/corpus")
   gtest_discover_tests(${target}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

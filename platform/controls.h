@@ -20,6 +20,10 @@ public:
     virtual int rowCount() const = 0;
     virtual std::string rowText(int row) const = 0; // row 0-based
     virtual int rowIcon(int) const { return 0; }    // 0: none; else an index into `IconList`
+    // What the bound variable receives when the row is chosen; the row's text unless told otherwise.
+    virtual std::string rowValue(int row) const { return rowText(row); }
+    // Whether every row's value is its text (false when rowValue says otherwise).
+    virtual bool valuesAreTexts() const { return true; }
 };
 
 class PanelControl : public Control {
@@ -186,12 +190,17 @@ protected:
     int m_drop = 0;
 };
 
+// A drop-down list. With an `Icon` it shows that picture as its face, as a toolbar's drop-down
+// button does, rather than the chosen row. Without one, in a list whose values are its rows' texts,
+// a value none of the rows holds shows as the list's text with no row chosen.
 class DropListControl : public ListControlBase {
 public:
     using ListControlBase::ListControlBase;
+    void display() override;
 
 protected:
     QWidget* makeWidget(QWidget* surface) override;
+    void applyIcon() override;
     void showRows() override;
     int currentIndex() const override;
     void setCurrentIndex(int index) override;

@@ -12,7 +12,11 @@
 #include <QPainter>
 #include <QPointer>
 #include <QSignalBlocker>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -63,6 +67,52 @@ void applyRowLook(QAbstractItemView* view, int heightPixels, const QColor& line)
     view->viewport()->update();
 }
 
+// A combo box that can show a picture as its whole face: a flat tool-button look with a small
+// arrow in its corner, for lists too narrow to show a row.
+class FaceComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    QIcon face;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (face.isNull()) {
+            QComboBox::paintEvent(event);
+            return;
+        }
+        QStylePainter painter(this);
+        QStyleOptionToolButton button;
+        button.initFrom(this);
+        button.rect = rect();
+        button.features = QStyleOptionToolButton::None;
+        button.toolButtonStyle = Qt::ToolButtonIconOnly;
+        button.icon = face;
+        const int side = std::max(8, std::min(16, std::min(width(), height()) - 4));
+        button.iconSize = QSize(side, side);
+        const bool hot = underMouse() && isEnabled();
+        if (hot || view()->isVisible()) {
+            button.state |= QStyle::State_Raised;
+            if (view()->isVisible()) button.state |= QStyle::State_Sunken;
+            painter.drawPrimitive(QStyle::PE_PanelButtonTool, button);
+        }
+        QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
+        QRect iconArea = rect().adjusted(0, 0, -3, 0);
+        face.paint(&painter, iconArea, Qt::AlignCenter, mode);
+        QStyleOption arrow;
+        arrow.initFrom(this);
+        arrow.rect = QRect(width() - 7, height() - 6, 6, 5);
+        painter.drawPrimitive(QStyle::PE_IndicatorArrowDown, arrow);
+    }
+    void enterEvent(QEnterEvent* event) override {
+        QComboBox::enterEvent(event);
+        update();
+    }
+    void leaveEvent(QEvent* event) override {
+        QComboBox::leaveEvent(event);
+        update();
+    }
+};
+
 } // namespace
 
 ListControlBase::ListControlBase(Window& window, const ControlDesc& desc)
@@ -77,7 +127,7 @@ void ListControlBase::loadRows() {
     m_rows.clear();
     if (m_source) {
         for (int i = 0; i < m_source->rowCount(); ++i)
-            m_rows.push_back({m_source->rowText(i), m_source->rowText(i), m_source->rowIcon(i)});
+            m_rows.push_back({m_source->rowText(i), m_source->rowValue(i), m_source->rowIcon(i)});
         return;
     }
     if (m_from.empty()) return;
@@ -220,13 +270,39 @@ void ListControlBase::setIndexedProperty(PropId id, int index, const PropValue& 
 }
 
 QWidget* DropListControl::makeWidget(QWidget* surface) {
-    auto* combo = new QComboBox(surface);
+    auto* combo = new FaceComboBox(surface);
     combo->setEditable(false);
     QObject::connect(combo, &QComboBox::activated, combo, [this](int) {
         update();
         accepted();
     });
     return combo;
+}
+
+void DropListControl::applyIcon() {
+    auto* combo = dynamic_cast<FaceComboBox*>(widget());
+    if (!combo) return;
+    combo->face = iconName().empty() ? QIcon() : iconFor(iconName());
+    combo->update();
+}
+
+void DropListControl::display() {
+    ListControlBase::display();
+    auto* combo = qobject_cast<QComboBox*>(widget());
+    if (!combo || !variable().isBound()) return;
+    const std::string value = variable().text();
+    bool textValues = m_source ? m_source->valuesAreTexts() : true;
+    for (const Row& row : m_rows) {
+        if (row.value == value) {
+            combo->setPlaceholderText({});
+            return;
+        }
+        textValues = textValues && row.value == row.text;
+    }
+    if (!textValues) return;
+    // A value the rows do not hold (a face the system lacks, say) is still what the list shows.
+    setCurrentIndex(-1);
+    combo->setPlaceholderText(QString::fromStdString(value));
 }
 
 void DropListControl::showRows() {

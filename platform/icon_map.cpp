@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 
 namespace platform {
@@ -21,7 +22,7 @@ struct IconEntry {
     const char* themeNames; // comma-separated, tried in order
 };
 
-constexpr std::array<IconEntry, 30> kIcons = {{
+constexpr std::array<IconEntry, 33> kIcons = {{
     {"RO-MX2_PEN.ICO", "document-edit,accessories-text-editor"},
     {"RO-MX2_DOOR-2.ICO", "application-exit,system-log-out"},
     {"RO-MX2_HAND-PEN.ICO", "accessories-text-editor,document-edit"},
@@ -37,14 +38,14 @@ constexpr std::array<IconEntry, 30> kIcons = {{
     {"PASTE.ICO", "edit-paste"},
     {"UNDO.ICO", "edit-undo"},
     {"REDO.ICO", "edit-redo"},
-    {"TABSTOP.ICO", "format-indent-more,go-last"},
+    {"TABSTOP.ICO", "go-last,format-indent-more"},
     {"PARA.ICO", "format-indent-more"},
     {"JUSTLFT.ICO", "format-justify-left"},
     {"JUSTCTR.ICO", "format-justify-center"},
     {"JUSTRT.ICO", "format-justify-right"},
     {"JUSTJUST.ICO", "format-justify-fill"},
     {"BULLETS.ICO", "view-list-bullet,format-unordered-list"},
-    {"~SBULLETS.ICO", "view-list-bullet,format-unordered-list"},
+    {"~SBULLETS.ICO", "view-list-ordered,format-ordered-list"},
     {"BOLD.ICO", "format-text-bold"},
     {"ITALIC.ICO", "format-text-italic"},
     {"UNDRLINE.ICO", "format-text-underline"},
@@ -52,6 +53,22 @@ constexpr std::array<IconEntry, 30> kIcons = {{
     {"TRUETYPE.ICO", "font-x-generic,preferences-desktop-font"},
     {"OPENTYPE.ICO", "font-x-generic,preferences-desktop-font"},
     {"BITMAP.ICO", "image-x-generic"},
+    {"~COLOR.ICO", "color-select,preferences-color"},
+    {"~BCOLOR.ICO", "preferences-color,color-select"},
+    {"~PRNFONT.ICO", "printer,document-print"},
+}};
+
+// Marks of font technologies, drawn: the letters a font list shows beside a face.
+struct FontMark {
+    const char* name;
+    const char* letters;
+    unsigned rgb;
+};
+
+constexpr std::array<FontMark, 3> kFontMarks = {{
+    {"~BMPFONT.ICO", "a", 0x606060},
+    {"~TTFFONT.ICO", "TT", 0x1A5FB4},
+    {"~OPENFONT.ICO", "O", 0x26A269},
 }};
 
 struct Swatch {
@@ -59,7 +76,7 @@ struct Swatch {
     unsigned rgb;
 };
 
-constexpr std::array<Swatch, 16> kSwatches = {{
+constexpr std::array<Swatch, 17> kSwatches = {{
     {"~BLACK.BMP", 0x000000},
     {"~MAROON.BMP", 0x800000},
     {"~GREEN.BMP", 0x008000},
@@ -74,6 +91,7 @@ constexpr std::array<Swatch, 16> kSwatches = {{
     {"~YELLOW.BMP", 0xFFFF00},
     {"~BLUE.BMP", 0x0000FF},
     {"~FUCHSIA.BMP", 0xFF00FF},
+    {"~FUSCHIA.BMP", 0xFF00FF}, // the spelling the colour lists use
     {"~AQUA.BMP", 0x00FFFF},
     {"~WHITE.BMP", 0xFFFFFF},
 }};
@@ -119,6 +137,21 @@ QIcon drawnSwatch(unsigned rgb) {
     painter.setPen(QColor(0x40, 0x40, 0x40));
     painter.setBrush(QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
     painter.drawRect(1, 2, 13, 11);
+    return QIcon(pixmap);
+}
+
+QIcon drawnFontMark(const FontMark& mark) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QFont font = painter.font();
+    font.setFamily(QStringLiteral("DejaVu Serif"));
+    font.setPixelSize(std::strlen(mark.letters) > 1 ? 10 : 13);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(QColor((mark.rgb >> 16) & 0xFF, (mark.rgb >> 8) & 0xFF, mark.rgb & 0xFF));
+    painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString::fromLatin1(mark.letters));
     return QIcon(pixmap);
 }
 
@@ -176,6 +209,8 @@ QIcon iconFor(std::string_view name) {
     QIcon icon;
     unsigned rgb = 0;
     if (swatchColor(name, rgb)) icon = drawnSwatch(rgb);
+    for (const FontMark& mark : kFontMarks)
+        if (icon.isNull() && base::equalNoCase(name, mark.name)) icon = drawnFontMark(mark);
     for (const QString& theme : themeNamesFor(name)) {
         if (!icon.isNull()) break;
         icon = themeIcon(theme);

@@ -1,13 +1,15 @@
 #include "shell/main_window.h"
 
-#include "platform/control_factory.h"
+#include "platform/dialogs.h"
 #include "platform/fixed_text.h"
 #include "platform/window.h"
 #include "shell/code_text.h"
-#include "shell/rtf_view_stand_in.h"
+#include "shell/editor_window.h"
 #include "shell/window_frame.h"
 #include "util/kx_shell.h"
 #include "util/kx_string.h"
+
+#include <QPlainTextEdit>
 
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +53,10 @@ protected:
         w.bind("?LOC:TEXT", platform::BoundVariable::padded(text));
         w.bind("?LOC:CLARIONCODE", platform::BoundVariable::padded(code));
         m_bottomSheet = ThemePanel(number("?BOTTOMPANEL"));
+        // The code views are for reading and copying: selectable by mouse and keyboard.
+        for (const char* use : {"?LOC:TEXT", "?LOC:CLARIONCODE"})
+            if (auto* view = qobject_cast<QPlainTextEdit*>(w.control(number(use))->widget()))
+                view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         platform::setApplicationIcon("RO-Mx1_notebook-pen.ico");
         header.assign("Click the Edit button to open/create RTF text.");
         w.display();
@@ -95,9 +101,14 @@ protected:
 
 private:
     void edit() {
-        std::string edited =
-            editorProcedure() ? editorProcedure()(rtf.value(), "RTF text") : std::string(rtf.value());
-        // Only the first 50000 bytes fit; a shorter result is filled with blanks.
+        std::string edited = editorProcedure() ? editorProcedure()(rtf.value(), "RTF text")
+                                               : RTFEditor(rtf.value(), "RTF text", kRtfBufferSize);
+        // A cut RTF is a broken document: keep the old text rather than store part of the new one.
+        if (platform::trimTrailingBlanks(edited).size() > rtf.size()) {
+            platform::message(tooLongMessage(platform::trimTrailingBlanks(edited).size(), rtf.size()),
+                              kTooLongCaption, platform::MessageIcon::Exclamation, platform::Button::Ok);
+            return;
+        }
         rtf.assign(edited);
         RefreshCodeViews(rtf, text, code);
         window().display();
@@ -113,8 +124,6 @@ void setEditorProcedure(EditorProcedure procedure) {
 }
 
 void MainWindow() {
-    // STAND-IN: the rich-text view shows the RTF as plain text until the host control is built.
-    platform::ScopedControlKind standIn(platform::ControlKind::RichText, makeRtfViewStandIn);
     platform::Window window;
     platform::Resizer resizer;
     MainWindowFrame frame(window, resizer);

@@ -16,8 +16,8 @@ inline constexpr const char* kIconSiteAddress = "https://gitlab.gnome.org/";
 
 // What the Edit button runs: the editor window on a text and a title, giving back the text to keep.
 using EditorProcedure = std::function<std::string(std::string_view rtf, std::string_view title)>;
-// SEAM: the editor window (RTFEditor) arrives with the editor; until then, and in tests, the
-// procedure set here runs. The default gives the text back unchanged, as a cancelled edit does.
+// Tests may put another procedure in the editor window's place; an empty one restores the editor
+// window (RTFEditor).
 void setEditorProcedure(EditorProcedure procedure);
 
 } // namespace shell

@@ -6,6 +6,7 @@
 #include "platform/scripted_user.h"
 #include "platform/theme_manager.h"
 #include "platform/window.h"
+#include "richtext/host_control.h"
 #include "shell/main_window.h"
 
 #include <QApplication>
@@ -72,6 +73,8 @@ int RunProgram(int argc, char** argv) {
     platform::ScriptedUser::instance().setFailWhenIdle(false);
     installTerminationHandler();
     platform::installCurrentWindowProvider();
+    // Rich-text controls of every window are the host's.
+    richtext::registerRichTextControlKind();
 
     // 2. Process-wide objects in their order: theme manager, error manager, settings store.
     platform::themeManager();

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "shell/code_text.h"
+#include "shell/editor_window.h"
 #include "shell/main_window.h"
-#include "shell/rtf_view_stand_in.h"
 #include "shell/startup.h"
 #include "shell/window_frame.h"

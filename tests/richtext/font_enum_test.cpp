@@ -1,6 +1,7 @@
 #include "host_fakes.h"
 
 #include "base/ascii.h"
+#include "base/utf8.h"
 
 #include <set>
 #include <utility>

@@ -1,8 +1,11 @@
+#include "platform/dialogs.h"
+#include "platform/control_factory.h"
 #include "platform/ini_manager.h"
 #include "platform/os_facts.h"
 #include "platform/scripted_user.h"
 #include "platform/theme_manager.h"
 #include "platform/window.h"
+#include "richtext/host_control.h"
 #include "shell/windows.h"
 #include "tests/support/test_support.h"
 
@@ -37,6 +40,7 @@ protected:
         return edit ? edit->toPlainText().toStdString() : "<no text view>";
     }
     testsupport::TempDir dir;
+    platform::ScopedControlKind richText{platform::ControlKind::RichText, richtext::makeRichTextControl};
 };
 
 } // namespace
@@ -81,27 +85,54 @@ TEST_F(MainWindowTest, OpensWithItsHeaderTabsFontsAndMinimumSize) {
     EXPECT_EQ(iniManager().fetch("MainWindow", "Maximize"), "No");
 }
 
-TEST_F(MainWindowTest, EditRefreshesTheThreeViewsAndCutsTheResult) {
+TEST_F(MainWindowTest, EditRefreshesTheThreeViews) {
     std::string passedIn = "unset";
-    shell::setEditorProcedure([&](std::string_view rtf, std::string_view title) {
-        passedIn = std::string(rtf) + "|" + std::string(title);
-        return std::string("{\\rtf1 {\\b x}}") + std::string(60000, 'y');
+    const std::string rtf = "{\\rtf1 {\\b x}}" + std::string(50000 - 14, 'y');
+    shell::setEditorProcedure([&](std::string_view given, std::string_view title) {
+        passedIn = std::string(given) + "|" + std::string(title);
+        return rtf;
     });
     ScriptedUser& user = ScriptedUser::instance();
     user.whenIdle([](Window& w) {
         qobject_cast<QPushButton*>(w.control(w.controlNumber("?EDITBUTTON"))->widget())->click();
     });
     user.whenIdle([&](Window& w) {
-        std::string rtf = "{\\rtf1 {\\b x}}" + std::string(50000 - 14, 'y');
         EXPECT_EQ(viewText(w, "?LOC:TEXT"), rtf);
         std::string code = viewText(w, "?LOC:CLARIONCODE");
         EXPECT_EQ(code.substr(0, 18), "{{\\rtf1 {{\\b x}}yy");
         EXPECT_EQ(code.size(), rtf.size() + 2);
-        EXPECT_EQ(viewText(w, "?LOC:RTF"), rtf); // the stand-in shows the document's source
         qobject_cast<QPushButton*>(w.control(w.controlNumber("?CLOSE"))->widget())->click();
     });
     shell::MainWindow();
     EXPECT_EQ(passedIn, "|RTF text");
+}
+
+TEST_F(MainWindowTest, AResultLongerThanTheWindowHoldsIsRefusedNotCut) {
+    std::vector<std::string> results = {"{\\rtf1 first}", "{\\rtf1 {\\b x}}" + std::string(60000, 'y')};
+    shell::setEditorProcedure([&](std::string_view, std::string_view) {
+        std::string next = results.front();
+        results.erase(results.begin());
+        return next;
+    });
+    ScriptedUser& user = ScriptedUser::instance();
+    auto pressEdit = [](Window& w) {
+        qobject_cast<QPushButton*>(w.control(w.controlNumber("?EDITBUTTON"))->widget())->click();
+    };
+    user.whenIdle(pressEdit);
+    user.whenIdle([&](Window& w) {
+        EXPECT_EQ(viewText(w, "?LOC:TEXT"), "{\\rtf1 first}");
+        user.answerMessage(platform::Button::Ok);
+        pressEdit(w);
+    });
+    user.whenIdle([&](Window& w) {
+        ASSERT_FALSE(user.requests().empty());
+        EXPECT_EQ(user.requests().back().text, shell::tooLongMessage(60014, 50000));
+        EXPECT_EQ(user.requests().back().caption, "RTF too long");
+        EXPECT_EQ(viewText(w, "?LOC:TEXT"), "{\\rtf1 first}");
+        EXPECT_EQ(viewText(w, "?LOC:CLARIONCODE"), "{{\\rtf1 first}");
+        w.post(Event::CloseWindow);
+    });
+    shell::MainWindow();
 }
 
 TEST_F(MainWindowTest, ResizingKeepsTheDesignedLayoutAndStretchesTheViews) {

@@ -1,0 +1,166 @@
+// The document commands of the editor object: New, Open and Save through the host, printing, and the
+// status displays (file name, caret line and column). A host file operation that fails leaves the
+// runtime's error 97; the object then shows the runtime's message, so that no failure goes unseen,
+// and in file mode it never lets a document be replaced before its changes are safely saved.
+#include "editor/rtf_editor.h"
+
+#include "platform/dialogs.h"
+#include "platform/error_manager.h"
+#include "platform/printer.h"
+#include "platform/window.h"
+
+#include <QApplication>
+
+#include <cstring>
+
+namespace editor {
+
+using platform::PropId;
+
+namespace {
+
+// The part of a file name after its last folder separator or drive colon.
+std::string_view shortFileName(std::string_view name) {
+    const std::size_t cut = name.find_last_of("\\:/");
+    return cut == std::string_view::npos ? name : name.substr(cut + 1);
+}
+
+} // namespace
+
+std::string tooLongText(std::size_t length, std::size_t room) {
+    return "The text is too long to keep: its RTF has " + std::to_string(length) + " characters, but only " +
+           std::to_string(room) + " fit.";
+}
+
+bool RtfEditorClass::reportFileError() {
+    if (platform::errorCode() != platform::kFileSystemError) return false;
+    platform::message(platform::errorMessage(), kFileErrorCaption, platform::MessageIcon::Exclamation,
+                      platform::Button::Ok);
+    return true;
+}
+
+bool RtfEditorClass::commitToVariable() {
+    platform::clearError();
+    PROPS->SaveDocument();
+    if (platform::errorCode() != platform::kFileSystemError) return true;
+    // The host keeps the variable as it was when the text does not fit it.
+    const std::size_t length = PROPS->GetTextAsString(richtext::kChosenFormat).size();
+    const platform::Control* control = m_window ? m_window->control(CTLRTF) : nullptr;
+    const std::size_t room = control ? control->variable().size() : 0;
+    platform::message(tooLongText(length, room), kFileErrorCaption, platform::MessageIcon::Exclamation,
+                      platform::Button::Ok);
+    return false;
+}
+
+void RtfEditorClass::restoreFromVariable() {
+    if (!m_window || !CTLRTF) return;
+    const int code = platform::errorCode();
+    const std::string message = platform::errorMessage();
+    m_window->display(CTLRTF);
+    platform::setError(code, message);
+}
+
+bool RtfEditorClass::settleBeforeReplace() {
+    if (!PROPS) return false;
+    // In variable mode the document goes into the variable first, so that a load that fails or is
+    // cancelled (after which the host empties the control) can bring it back from there.
+    return RTFFROMFILE ? settleModifiedFile() : commitToVariable();
+}
+
+bool RtfEditorClass::settleModifiedFile() {
+    if (!RTFFROMFILE || !PROPS || !PROPS->IsModified()) return true;
+    // The host would ask the same question, but it goes on replacing the document even when saving
+    // it failed; asking here first lets a failed or abandoned save keep the text.
+    const int answer = platform::message(kSaveQuestion, kSaveQuestionCaption, platform::MessageIcon::Asterisk,
+                                         platform::Button::Yes | platform::Button::No, platform::Button::Yes);
+    if (answer == platform::Button::No) {
+        PROPS->SetModified(false);
+        return true;
+    }
+    platform::clearError();
+    RTF->SaveFile(nullptr, richtext::kChosenFormat);
+    ShowFileName();
+    if (reportFileError()) return false;
+    return !PROPS->IsModified();
+}
+
+void RtfEditorClass::newDocument(bool clearName) {
+    if (!RTF) return;
+    if (settleBeforeReplace()) {
+        platform::clearError();
+        RTF->NewDocument();
+        if (clearName) FILENAME[0] = '\0';
+        ShowFileName();
+        reportFileError();
+    }
+    RTF->Activate();
+}
+
+void RtfEditorClass::OpenDocument(const char* name) {
+    if (!RTF) return;
+    if (settleBeforeReplace()) {
+        if (name && RTFFROMFILE) {
+            FILENAME[0] = '\0';
+            if (m_window) m_window->setProperty(CTLRTF, PropId::Use, "");
+        }
+        platform::clearError();
+        const int read = RTF->LoadFile(name);
+        if (read <= 0 && !RTFFROMFILE) restoreFromVariable();
+        ShowFileName();
+        reportFileError();
+    }
+    RTF->Activate();
+}
+
+void RtfEditorClass::SaveDocument(const char* name) {
+    if (!RTF) return;
+    platform::clearError();
+    RTF->SaveFile(name, richtext::kChosenFormat);
+    ShowFileName();
+    reportFileError();
+    RTF->Activate();
+}
+
+std::uint8_t RtfEditorClass::Print(std::string_view jobName, std::uint8_t quiet) {
+    if (!RTF || !PROPS || PROPS->TextLength() < 1) return 0;
+    const int result = RTF->Print(std::string(jobName), false, richtext::kPrinterDevice);
+    if (quiet == 0 && result != 0) {
+        QApplication::beep();
+        platform::message("Printing error " + std::to_string(result), "Error",
+                          platform::MessageIcon::Question, platform::Button::Ok);
+    }
+    return std::uint8_t(result);
+}
+
+void RtfEditorClass::printWithDialog() {
+    const std::string device = platform::printerDeviceName().substr(0, 250);
+    if (!platform::printerDialog("Choose Printer")) return;
+    Print(std::string_view(DOCUMENTTITLE, sizeof DOCUMENTTITLE), 0);
+    platform::setPrinterDeviceName(device);
+}
+
+std::uint8_t RtfEditorClass::PrintDocument(std::string_view jobName, std::uint8_t device) {
+    if (!RTF) return 0;
+    return std::uint8_t(RTF->Print(std::string(jobName), false, device));
+}
+
+void RtfEditorClass::ShowFileName() {
+    if (!PROPS) return;
+    PROPS->GetFileName(int(sizeof FILENAME), FILENAME);
+    FILENAME[sizeof FILENAME - 1] = '\0';
+    if (CTLSHOWFILENAME) {
+        const std::string_view name(FILENAME);
+        setText(CTLSHOWFILENAME, name.empty() ? std::string_view(kUnknownFileName) : shortFileName(name));
+    }
+    ShowPosition();
+}
+
+void RtfEditorClass::ShowPosition() {
+    if (!PROPS) return;
+    if (CTLSHOWLINENO)
+        setText(CTLSHOWLINENO,
+                "Line: " + std::to_string(PROPS->CaretLine()) + " of " + std::to_string(PROPS->LineCount()));
+    if (CTLSHOWPOSINLINE) setText(CTLSHOWPOSINLINE, "Col: " + std::to_string(PROPS->CaretColumn()));
+}
+
+} // namespace editor
