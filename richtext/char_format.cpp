@@ -29,7 +29,7 @@ constexpr int kDefaultDpi = 96;
 constexpr int kTwipsPerPoint = 20;
 
 // At most size-1 bytes of `text` and a terminator, cut at a character boundary.
-int copyTerminated(char* buffer, int size, std::string_view text) {
+int copyFaceName(char* buffer, int size, std::string_view text) {
     const std::size_t n = base::utf8CutLength(text, std::size_t(size - 1));
     std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
@@ -118,7 +118,7 @@ public:
             buffer[0] = '\0';
             return 0;
         }
-        return copyTerminated(buffer, size, faceOf(r));
+        return copyFaceName(buffer, size, faceOf(r));
     }
 
     void SetSize(int points) override {

@@ -112,6 +112,7 @@ ReplacingFileWriter::~ReplacingFileWriter() {
 void ReplacingFileWriter::discard() {
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
+    m_inPlace = false;
     if (!m_temporary.empty()) ::unlink(m_temporary.c_str());
     m_temporary.clear();
 }
@@ -126,8 +127,10 @@ int ReplacingFileWriter::open(const std::string& name) {
         std::free(resolved);
     }
     mode_t mode = newFileMode();
+    bool exists = false;
     struct stat st {};
     if (::stat(m_target.c_str(), &st) == 0) {
+        exists = true;
         if (S_ISDIR(st.st_mode)) return EISDIR;
         if (!S_ISREG(st.st_mode)) return EINVAL;
         // A file its owner protected stays protected: the rename would otherwise get round it.
@@ -138,7 +141,12 @@ int ReplacingFileWriter::open(const std::string& name) {
     }
     std::string pattern = directoryOf(m_target) + "/." + baseNameOf(m_target) + ".XXXXXX";
     const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return lastError();
+    if (fd < 0) {
+        const int error = lastError();
+        // A writable file in a folder that takes no new files can only be written where it is.
+        if ((error == EACCES || error == EPERM) && exists) return openInPlace();
+        return error;
+    }
     m_fd = fd;
     m_temporary = pattern;
     if (::fchmod(fd, mode) != 0) {
@@ -146,6 +154,14 @@ int ReplacingFileWriter::open(const std::string& name) {
         discard();
         return error;
     }
+    return 0;
+}
+
+int ReplacingFileWriter::openInPlace() {
+    const int fd = ::open(m_target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return lastError();
+    m_fd = fd;
+    m_inPlace = true;
     return 0;
 }
 
@@ -177,6 +193,7 @@ int ReplacingFileWriter::commit() {
         discard();
         return error;
     }
+    if (m_inPlace) return 0;
     if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
         const int error = lastError();
         discard();

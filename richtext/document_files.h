@@ -41,7 +41,8 @@ private:
 // it (following a symbolic link to its target), commit() flushes it and renames it over the old
 // one, which keeps the old file's permissions. Dropping the writer before commit() removes the
 // temporary file and leaves the old file as it was. An existing file that may not be written, a
-// directory or anything but a regular file is refused as opening it for writing would be.
+// directory or anything but a regular file is refused as opening it for writing would be. Only a
+// writable file in a folder where no file may be created is written in place, as nothing else can.
 class ReplacingFileWriter {
 public:
     ReplacingFileWriter() = default;
@@ -55,11 +56,13 @@ public:
     int commit();
 
 private:
+    int openInPlace();
     void discard();
 
     std::string m_target;
     std::string m_temporary;
     int m_fd = -1;
+    bool m_inPlace = false;
 };
 
 // The wait cursor while a document streams to or from a file; the previous cursor comes back after.

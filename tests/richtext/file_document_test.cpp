@@ -231,6 +231,26 @@ TEST_F(FileDocumentTest, AFileThatCannotBeWrittenOffersTheDialogOnceThenReports)
     EXPECT_EQ(user.requests()[0].text, "Save");
 }
 
+TEST_F(FileDocumentTest, AWritableFileInAClosedFolderIsWrittenWhereItIs) {
+    auto doc = variableDocument();
+    doc->LoadFromString("new");
+    const std::filesystem::path closed = dir.path() / "closed";
+    std::filesystem::create_directory(closed);
+    testsupport::writeFile(closed / "open.txt", "old");
+    std::filesystem::permissions(closed / "open.txt", std::filesystem::perms::all);
+    std::filesystem::permissions(
+        closed, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                    std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                    std::filesystem::perms::others_exec);
+    {
+        AsNobody nobody;
+        EXPECT_EQ(doc->SaveToFile((closed / "open.txt").c_str(), kTextFormat), 3);
+    }
+    EXPECT_EQ(platform::errorCode(), 0);
+    EXPECT_EQ(testsupport::readFile(closed / "open.txt"), "new");
+    EXPECT_EQ(entriesOf(closed), std::vector<std::string>{"open.txt"});
+}
+
 TEST_F(FileDocumentTest, SavingWithoutANameAsksForOneWithItsFormat) {
     auto doc = variableDocument();
     doc->LoadFromString(kSampleRtf);
