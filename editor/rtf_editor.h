@@ -231,6 +231,8 @@ private:
     bool settleModifiedFile();
     // Variable mode: writes the document into the control's variable; false when it does not fit.
     bool commitToVariable();
+    // Tells the user that the document does not fit the control's variable, and how long it is.
+    void reportTooLong();
     // Shows the control's variable again (after a load that read nothing), keeping the error state.
     void restoreFromVariable();
     // Shows the runtime's error message when a host file operation left error 97.

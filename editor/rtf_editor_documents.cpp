@@ -44,12 +44,16 @@ bool RtfEditorClass::commitToVariable() {
     PROPS->SaveDocument();
     if (platform::errorCode() != platform::kFileSystemError) return true;
     // The host keeps the variable as it was when the text does not fit it.
+    reportTooLong();
+    return false;
+}
+
+void RtfEditorClass::reportTooLong() {
     const std::size_t length = PROPS->GetTextAsString(richtext::kChosenFormat).size();
     const platform::Control* control = m_window ? m_window->control(CTLRTF) : nullptr;
     const std::size_t room = control ? control->variable().size() : 0;
     platform::message(tooLongText(length, room), kFileErrorCaption, platform::MessageIcon::Exclamation,
                       platform::Button::Ok);
-    return false;
 }
 
 void RtfEditorClass::restoreFromVariable() {
@@ -107,7 +111,14 @@ void RtfEditorClass::OpenDocument(const char* name) {
         const int read = RTF->LoadFile(name);
         if (read <= 0 && !RTFFROMFILE) restoreFromVariable();
         ShowFileName();
-        reportFileError();
+        if (read > 0 && !RTFFROMFILE && platform::errorCode() == platform::kFileSystemError) {
+            // The file loaded, but its text did not fit the variable it goes into: say that, rather
+            // than the stream's own error.
+            platform::clearError();
+            reportTooLong();
+        } else {
+            reportFileError();
+        }
     }
     RTF->Activate();
 }

@@ -81,6 +81,32 @@ TEST_F(EndToEndTest, OpenAndSaveFailuresAreShownAndLoseNothing) {
     EXPECT_NE(result.find("Precious text, typed!"), std::string::npos) << result;
 }
 
+TEST_F(EndToEndTest, AFileTooLongForTheEditorLoadsAndSaysSo) {
+    ScriptedUser& user = ScriptedUser::instance();
+    const std::string file = (dir.path() / "long.rtf").string();
+    std::string rtf = "{\\rtf1\\ansi ";
+    for (int i = 0; i < 7000; ++i)
+        rtf += "Line of text\\par ";
+    rtf += "}";
+    testsupport::writeFile(file, rtf);
+    user.whenIdle([&](Window& w) {
+        user.chooseFile(file, 1);
+        user.answerMessage(Button::Ok);
+        click(w, "?RTFTOOLOPEN");
+    });
+    user.whenIdle([&](Window& w) {
+        EXPECT_TRUE(engineOf(w)->toPlainText().startsWith("Line of text"));
+        ASSERT_EQ(user.requests().back().dialog, ScriptedUser::Dialog::Message);
+        EXPECT_NE(user.requests().back().text.find("too long to keep"), std::string::npos)
+            << user.requests().back().text;
+        EXPECT_NE(user.requests().back().text.find("only 100000 fit"), std::string::npos)
+            << user.requests().back().text;
+        user.answerMessage(Button::No);
+        click(w, "?CANCEL");
+    });
+    EXPECT_EQ(shell::RTFEditor("{\\rtf1 old}", "RTF text"), "{\\rtf1 old}");
+}
+
 // A window whose rich-text control keeps its document in a file, with the editor's status displays.
 namespace {
 
