@@ -4,6 +4,7 @@
 // runtime's properties by number, and reaches its engine only through its EngineFilter.
 #pragma once
 
+#include "richtext/control_kind.h"
 #include "richtext/control_runtime.h"
 #include "richtext/engine_filter.h"
 #include "richtext/rich_text_control.h"
@@ -201,9 +202,6 @@ private:
     std::uint32_t m_windowStyle = 0;
 };
 
-// Makes RichTextControl the runtime's rich-text kind for every window opened from now on.
-// Returns the maker it replaced (a caller may put it back with platform::registerControlKind).
-platform::ControlMaker registerRichTextControlKind();
 std::unique_ptr<platform::Control> makeRichTextControl(platform::Window& window,
                                                        const platform::ControlDesc& desc);
 

@@ -4,6 +4,7 @@
 // headers included here, so that callers include this one header.
 #pragma once
 
+#include "richtext/control_kind.h"
 #include "richtext/document_kinds.h"
 #include "richtext/format_interfaces.h"
 #include "richtext/host_types.h"

@@ -6,7 +6,7 @@
 #include "platform/scripted_user.h"
 #include "platform/theme_manager.h"
 #include "platform/window.h"
-#include "richtext/host_control.h"
+#include "richtext/rich_text_control.h"
 #include "shell/main_window.h"
 
 #include <QApplication>
