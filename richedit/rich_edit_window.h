@@ -186,8 +186,8 @@ private:
 
     // Streaming (rich_edit_stream.cpp).
     bool readStream(EditStream& stream, const std::function<void(std::string_view)>& consume);
-    void loadWholeDocument(const rtf::Document& document);
-    void enforceLimitAfterLoad();
+    // Replaces the document with the stream's content as it arrives; true when the limit cut it.
+    bool loadWholeDocument(std::uint32_t format, EditStream& stream);
     rtf::ParaFormat plainParaFormat() const; // what loaded text paragraphs get
 
     // Lines (rich_edit_lines.cpp).
