@@ -10,7 +10,6 @@
 namespace richedit {
 
 void DocumentSink::Paragraph::clear() {
-    text.clear();
     runs.clear();
     format = rtf::ParaFormat{};
     mark = QTextCharFormat();
@@ -91,12 +90,11 @@ void DocumentSink::append(QString text, const QTextCharFormat& format, bool merg
         text.truncate(granted);
     }
     if (text.isEmpty()) return;
-    p.text += text;
     if (mergeable && p.lastRunIsText && m_lastTextFormat == &format) {
-        p.runs.back().end = p.text.size();
+        p.runs.back().text += text;
         return;
     }
-    p.runs.push_back(Run{p.text.size(), format});
+    p.runs.push_back(Run{std::move(text), format});
     p.lastRunIsText = mergeable;
     m_lastTextFormat = mergeable ? &format : nullptr;
 }
@@ -201,14 +199,8 @@ void DocumentSink::write(Paragraph& p, bool last) {
 }
 
 void DocumentSink::insertRuns(const Paragraph& p) {
-    qsizetype start = 0;
-    for (const Run& run : p.runs) {
-        if (start == 0 && run.end == p.text.size())
-            m_cursor.insertText(p.text, run.format);
-        else
-            m_cursor.insertText(p.text.mid(start, run.end - start), run.format);
-        start = run.end;
-    }
+    for (const Run& run : p.runs)
+        m_cursor.insertText(run.text, run.format);
 }
 
 void DocumentSink::close() {

@@ -56,11 +56,10 @@ public:
 
 private:
     struct Run {
-        qsizetype end; // the run's text ends here in the paragraph's text
+        QString text;
         QTextCharFormat format;
     };
     struct Paragraph {
-        QString text;
         std::vector<Run> runs;
         rtf::ParaFormat format;
         QTextCharFormat mark;

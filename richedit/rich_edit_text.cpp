@@ -1,6 +1,7 @@
 #include "richedit/rich_edit_text.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QString>
 #include <QTextBlock>
@@ -97,6 +98,15 @@ bool writePlainTextOfRange(const QTextDocument& doc, int from, int to, bool utf1
     from = std::clamp(from, 0, end);
     to = std::clamp(to, from, end);
     TextPieces pieces(utf16, sink);
+    // Whether each format index of the document is an object's, looked up once.
+    std::vector<signed char> objectFormats;
+    const auto isObjectFormat = [&objectFormats](int index, const QTextFragment& fragment) {
+        if (index < 0) return false;
+        if (std::size_t(index) >= objectFormats.size()) objectFormats.resize(std::size_t(index) + 1, -1);
+        signed char& known = objectFormats[std::size_t(index)];
+        if (known < 0) known = fragment.charFormat().objectType() == kEmbeddedObjectType ? 1 : 0;
+        return known == 1;
+    };
     const QTextBlock first = doc.findBlock(from);
     const QTextBlock last = doc.findBlock(to);
     int blockStart = first.position();
@@ -114,7 +124,7 @@ bool writePlainTextOfRange(const QTextDocument& doc, int from, int to, bool utf1
             fragmentStart = fragmentEnd;
             if (start >= stop) continue;
             // An embedded object has no text; a U+FFFC the user typed does.
-            if (fragment.charFormat().objectType() == kEmbeddedObjectType) continue;
+            if (isObjectFormat(fragment.charFormatIndex(), fragment)) continue;
             const QStringView text = QStringView(blockText).mid(start - blockStart, stop - start);
             if (text.contains(QChar::LineSeparator)) {
                 QString replaced = text.toString();
