@@ -79,7 +79,8 @@ void ReaderImpl::fieldWord(const Word& w) {
         g.field = std::int32_t(m_fields.size() - 1);
         break;
     case Keyword::FldInst:
-        if (g.field >= 0 && isTextDest(g.dest)) {
+        // An instruction after the field's first result would change what is already shown.
+        if (g.field >= 0 && isTextDest(g.dest) && !m_fields[std::size_t(g.field)].resolved) {
             g.dest = Dest::FieldInst;
             m_fieldDecoder.setCodePage(fontCodePage(g.chars.font));
         } else {
@@ -88,12 +89,20 @@ void ReaderImpl::fieldWord(const Word& w) {
         break;
     case Keyword::FldRslt:
         if (g.field >= 0 && g.field < std::int32_t(m_fields.size())) {
-            std::string target = hyperlinkTarget(m_fields[std::size_t(g.field)].instruction);
-            truncateUtf8(target, kMaxLinkTarget);
-            if (!target.empty()) {
-                m_links.push_back(std::move(target));
-                g.chars.link = std::int32_t(m_links.size() - 1);
+            // A field may have any number of results; its instruction is parsed for the first.
+            FieldInfo& field = m_fields[std::size_t(g.field)];
+            if (!field.resolved) {
+                field.resolved = true;
+                std::string target = hyperlinkTarget(field.instruction);
+                truncateUtf8(target, kMaxLinkTarget);
+                std::string().swap(field.instruction);
+                if (!target.empty()) {
+                    target.shrink_to_fit(); // a cut copy would keep the whole allocation
+                    m_links.push_back(std::move(target));
+                    field.link = std::int32_t(m_links.size() - 1);
+                }
             }
+            if (field.link >= 0) g.chars.link = field.link;
         }
         break;
     default:

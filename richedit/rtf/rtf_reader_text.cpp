@@ -48,7 +48,7 @@ void ReaderImpl::literalBytes(std::string_view bytes) {
             if (ch == ';') commitColor();
         break;
     case Dest::FieldInst:
-        if (g.field >= 0) m_fieldDecoder.decode(bytes, m_fields[std::size_t(g.field)].instruction);
+        if (fieldOpen(g.field)) m_fieldDecoder.decode(bytes, m_fields[std::size_t(g.field)].instruction);
         break;
     case Dest::Picture:
         hexData(bytes, m_picture.bytes);
@@ -113,7 +113,7 @@ void ReaderImpl::hexByte(std::uint8_t byte) {
         if (m_fontPending) m_fontDecoder.decodeByte(byte, m_font.name);
         break;
     case Dest::FieldInst:
-        if (g.field >= 0) m_fieldDecoder.decodeByte(byte, m_fields[std::size_t(g.field)].instruction);
+        if (fieldOpen(g.field)) m_fieldDecoder.decodeByte(byte, m_fields[std::size_t(g.field)].instruction);
         break;
     case Dest::LevelText:
         m_levelText.push_back(byte);
@@ -210,7 +210,7 @@ void ReaderImpl::appendChar(char32_t ch) {
         if (m_fontPending) appendUtf8(m_font.name, ch);
         break;
     case Dest::FieldInst:
-        if (g.field >= 0) appendUtf8(m_fields[std::size_t(g.field)].instruction, ch);
+        if (fieldOpen(g.field)) appendUtf8(m_fields[std::size_t(g.field)].instruction, ch);
         break;
     case Dest::LevelText:
         m_levelText.push_back(ch);
