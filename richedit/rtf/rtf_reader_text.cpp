@@ -201,6 +201,13 @@ void ReaderImpl::appendChar(char32_t ch) {
     switch (g.dest) {
     case Dest::Text:
     case Dest::ObjResult:
+        // Control characters are no text, however they are written (\'05, \u5, \u0): a tab is a
+        // tab, and CR, LF and VT are line breaks, which the writer writes as \line and which read
+        // back as VT. Anything else could only be written in a form that reads back as nothing.
+        if (ch < 0x20 && ch != U'\t') {
+            if (ch != 0x0A && ch != 0x0B && ch != 0x0D) break;
+            ch = 0x0B;
+        }
         prepareText();
         if (g.dest == Dest::ObjResult) m_objectResultText = true;
         m_decoder.flush(m_pendingText);

@@ -123,14 +123,9 @@ public:
 private:
     Encoded encode(char32_t ch) {
         Encoded e;
-        // A symbol font's glyphs live at U+F020..U+F0FF; their low byte is the font's own code.
-        if (m_symbol) {
-            if (ch >= 0xF020 && ch <= 0xF0FF) {
-                e.length = 1;
-                e.bytes[0] = static_cast<std::uint8_t>(ch & 0xFF);
-            }
-            return e;
-        }
+        // A symbol font's bytes read back as Windows-1252 (rtf_codepage.h), so that is how its
+        // characters go out; one at U+F020..U+F0FF (a symbol glyph by its private-use code) has no
+        // byte that reads back as itself and goes out as \uN.
         std::string bytes;
         if (encodeChar(m_codePage, ch, bytes) && (bytes.size() == 1 || bytes.size() == 2)) {
             e.length = static_cast<std::uint8_t>(bytes.size());
@@ -943,13 +938,13 @@ private:
         case 0x2011:
             raw("\\_");
             return;
-        case kObjectChar:
-            return; // an object's place holder only means something as an object run
         default:
             break;
         }
         if (ch < 0x80) {
-            if (ch < 0x20 || ch == 0x7F)
+            // Other control characters are no text: the reader drops them however they are written.
+            if (ch < 0x20) return;
+            if (ch == 0x7F)
                 hexByte(std::uint8_t(ch), kHexLower);
             else
                 literal(char(ch));
