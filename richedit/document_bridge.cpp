@@ -97,9 +97,11 @@ void RangeReader::scanFormats(const std::function<void(const rtf::CharFormat&)>&
     int blockStart = m_first.position();
     for (QTextBlock block = m_first; block.isValid(); block = block.next()) {
         paragraph(paraFormatOf(block));
-        // Positions are counted along, not looked up: a fragment's lookup climbs the document's tree.
+        // Positions are counted along, not looked up: a fragment's lookup climbs the document's tree
+        // (and so does starting on a block's fragments, which an empty block does not need).
         int start = blockStart;
-        for (QTextBlock::iterator f = block.begin(); !f.atEnd(); ++f) {
+        const bool empty = block.length() <= 1;
+        for (QTextBlock::iterator f = empty ? QTextBlock::iterator() : block.begin(); !f.atEnd(); ++f) {
             const QTextFragment fragment = f.fragment();
             const int end = start + fragment.length();
             if (std::max(start, m_from) < std::min(end, m_to)) run(infoFor(fragment).format);
@@ -122,6 +124,7 @@ bool RangeReader::next(rtf::Paragraph& paragraph, std::vector<rtf::EmbeddedObjec
     }
     paragraph.runs.clear();
     paragraph.format = paraFormatOf(block);
+    if (block.length() <= 1) return true; // an empty paragraph: nothing but its mark
     // One copy of the block's text, read fragment by fragment, and positions counted along.
     const QString blockText = block.text();
     int lastIndex = -1; // the format index of the paragraph's last text run

@@ -113,6 +113,11 @@ bool writePlainTextOfRange(const QTextDocument& doc, int from, int to, bool utf1
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
         // Every block after the first follows a paragraph mark inside the range.
         if (block != first) pieces.text() += QLatin1String("\r\n");
+        if (block.length() <= 1) { // nothing but its mark
+            if (block == last) break;
+            blockStart += block.length();
+            continue;
+        }
         // One copy of the block's text, and positions counted along instead of looked up.
         const QString blockText = block.text();
         int fragmentStart = blockStart;
