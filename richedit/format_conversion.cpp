@@ -239,6 +239,7 @@ int charFormatKey(const rtf::CharFormat& c) {
 int paraFormatKey(const rtf::ParaFormat& p) {
     KeyHasher h;
     h.add(std::int64_t(p.alignment) | std::int64_t(p.lineSpacingMultiple) << 8 | std::int64_t(p.rightToLeft) << 9 |
+          std::int64_t(p.pageBreakBefore) << 10 | std::int64_t(p.afterPageBreak) << 11 |
           std::int64_t(p.numbering) << 16 | std::int64_t(p.numberingStyle) << 24 | std::int64_t(p.bulletChar) << 32);
     h.add(std::int64_t(p.leftIndent) << 32 | std::uint32_t(p.rightIndent));
     h.add(std::int64_t(p.firstIndent) << 32 | std::uint32_t(p.spaceBefore));
@@ -321,6 +322,12 @@ rtf::ParaFormat paraFromBlockFormat(const QTextBlockFormat& f) {
     }
 
     p.rightToLeft = f.layoutDirection() == Qt::RightToLeft;
+
+    if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
+        const int kinds = intOr(f, ParaPageBreaks, 1);
+        p.pageBreakBefore = (kinds & 1) != 0 || (kinds & 3) == 0;
+        p.afterPageBreak = (kinds & 2) != 0;
+    }
     return p;
 }
 
@@ -510,6 +517,11 @@ QTextBlockFormat toQtBlockFormat(const rtf::ParaFormat& p) {
     if (p.bulletChar != defaults.bulletChar) f.setProperty(ParaBulletChar, int(p.bulletChar));
 
     f.setLayoutDirection(p.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+
+    if (p.pageBreakBefore || p.afterPageBreak) {
+        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        if (p.afterPageBreak) f.setProperty(ParaPageBreaks, (p.pageBreakBefore ? 1 : 0) | 2);
+    }
     f.setProperty(ParaFormatKey, paraFormatKey(p));
     return f;
 }

@@ -55,6 +55,7 @@ enum FormatProperty : int {
     ParaNumberingStart,      // int
     ParaNumberingTab,        // int, twips
     ParaBulletChar,          // int, a code point
+    ParaPageBreaks,          // int, bit 0 \pagebb, bit 1 after a \page; pageBreakPolicy() shows either
     ParaFormatKey,           // int, a seeded hash of the whole format (below)
 };
 

@@ -117,6 +117,11 @@ struct ParaFormat {
     std::int32_t numberingTab = 0; // \pnindent: distance from the number to the text, twips
     std::uint32_t bulletChar = 0x2022; // the bullet's character when numbering is Bullet
     bool rightToLeft = false;
+    // Both start the paragraph on a new page; they differ in how RTF writes them. \pagebb is a
+    // paragraph property; \page is a break that stood before the paragraph's text (a \page inside a
+    // paragraph ends it there).
+    bool pageBreakBefore = false; // \pagebb
+    bool afterPageBreak = false;  // \page
 
     bool operator==(const ParaFormat&) const = default;
 };

@@ -141,6 +141,15 @@ enum class Keyword : std::uint8_t {
     Up,
     Upr,
     Hidden,
+    Do,
+    DpTxbxText,
+    Page,
+    PageBB,
+    ShpInst,
+    ShpRslt,
+    Sn,
+    Sp,
+    Sv,
     Count, // not a word: the number of words above
 };
 

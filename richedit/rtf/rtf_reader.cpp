@@ -54,7 +54,7 @@ constexpr std::array<ReaderImpl::Handler, kKeywordCount> ReaderImpl::makeHandler
         {K::Ansi, K::Mac, K::Pc, K::Pca, K::AnsiCpg, K::Deff, K::DefLang, K::DefTab});
     set(&ReaderImpl::unicodeWord, {K::Uc, K::U});
     set(&ReaderImpl::characterWord, {K::Char});
-    set(&ReaderImpl::breakWord, {K::Par, K::Cell, K::Row});
+    set(&ReaderImpl::breakWord, {K::Par, K::Cell, K::Row, K::Page});
     set(&ReaderImpl::fontTableWord, {K::FontTable, K::F, K::FNil, K::FBidi, K::FRoman, K::FSwiss, K::FModern,
                                      K::FScript, K::FDecor, K::FTech, K::FCharset, K::FPrq, K::Cpg});
     set(&ReaderImpl::colorTableWord, {K::ColorTable, K::Red, K::Green, K::Blue});
@@ -64,14 +64,16 @@ constexpr std::array<ReaderImpl::Handler, kKeywordCount> ReaderImpl::makeHandler
          K::Hidden,       K::Caps,     K::SmallCaps, K::Protect, K::Super,    K::Sub,       K::NoSuperSub,
          K::Up,           K::Dn,       K::Fs,        K::Cf,      K::Cb,       K::Highlight, K::Lang});
     set(&ReaderImpl::paraWord,
-        {K::Pard,  K::Ql,    K::Qr,     K::Qc,     K::Qj,   K::Li,   K::Ri,     K::Fi,
-         K::Sb,    K::Sa,    K::Sl,     K::SlMult, K::Tx,   K::Tb,   K::Tqr,    K::Tqc,
-         K::Tqdec, K::TlDot, K::TlHyph, K::TlUl,   K::TlTh, K::TlEq, K::RtlPar, K::LtrPar});
+        {K::Pard,   K::Ql,   K::Qr,     K::Qc,   K::Qj,     K::Li,     K::Ri,    K::Fi,    K::Sb,
+         K::Sa,     K::Sl,   K::SlMult, K::Tx,   K::Tb,     K::Tqr,    K::Tqc,   K::Tqdec, K::TlDot,
+         K::TlHyph, K::TlUl, K::TlTh,   K::TlEq, K::RtlPar, K::LtrPar, K::PageBB});
     set(&ReaderImpl::fieldWord, {K::Field, K::FldInst, K::FldRslt});
     set(&ReaderImpl::pictureWord, {K::Pict, K::PngBlip, K::JpegBlip, K::OtherBlip, K::PicW, K::PicH,
                                    K::PicWGoal, K::PicHGoal, K::PicScaleX, K::PicScaleY});
     set(&ReaderImpl::objectWord, {K::Object, K::ObjClass, K::ObjData, K::Result, K::ObjW, K::ObjH});
     set(&ReaderImpl::uprWord, {K::Upr, K::Ud});
+    set(&ReaderImpl::shapeWord, {K::ShpInst, K::ShpRslt, K::Sp, K::Sn, K::Sv});
+    set(&ReaderImpl::drawingObjectWord, {K::Do, K::DpTxbxText});
     set(&ReaderImpl::listWord, {K::ListTable, K::List, K::ListLevel, K::LevelText, K::ListOverrideTable,
                                 K::ListOverride, K::ListId, K::LevelNfc, K::LevelStartAt, K::Ls, K::Ilvl});
     set(&ReaderImpl::pnWord, {K::Pn, K::PnTxtA, K::PnTxtB, K::PnBullet, K::PnBody, K::PnCont, K::PnDec,
@@ -89,8 +91,9 @@ namespace {
 // skipped whole.
 constexpr std::array<bool, kKeywordCount> makeStarredDestinations() {
     std::array<bool, kKeywordCount> t{};
-    for (Keyword k : {Keyword::FldInst, Keyword::ShpPict, Keyword::ListTable, Keyword::ListOverrideTable,
-                      Keyword::Pn, Keyword::Ud, Keyword::ObjClass, Keyword::ObjData})
+    for (Keyword k : {Keyword::FldInst, Keyword::FldRslt, Keyword::ShpPict, Keyword::ShpInst, Keyword::Do,
+                      Keyword::ListTable, Keyword::ListOverrideTable, Keyword::Pn, Keyword::Ud,
+                      Keyword::ObjClass, Keyword::ObjData})
         t[std::size_t(k)] = true;
     return t;
 }
@@ -126,7 +129,7 @@ bool ReaderImpl::finish() {
         dropHighSurrogate();
         flushText();
         ensureInfo();
-        m_sink.finish(buildPara(top().para));
+        m_sink.finish(paragraphFormat());
     } else {
         m_sink.finish(ParaFormat{});
     }
@@ -265,6 +268,7 @@ void ReaderImpl::closeGroup() {
     m_stack.pop_back();
     const Dest parent = top().dest;
     if (closed != parent) destinationEnded(closed, parent, closedField, closedPnTarget);
+    if (closedField != top().field && closedField >= 0) fieldEnded(closedField);
 }
 
 void ReaderImpl::destinationEnded(Dest closed, Dest parent, std::int32_t field, std::int32_t pnTarget) {
@@ -274,6 +278,9 @@ void ReaderImpl::destinationEnded(Dest closed, Dest parent, std::int32_t field, 
         break;
     case Dest::Object:
         objectEnded();
+        break;
+    case Dest::ShapeInst:
+        shapeInstanceEnded();
         break;
     case Dest::ListLevel:
         m_listLevels.push_back(m_level);

@@ -1,5 +1,5 @@
-// Destinations that become something other than plain text: fields (HYPERLINK results become links),
-// pictures, embedded objects, and \upr with its Unicode \ud half.
+// Destinations that become something other than plain text: pictures, embedded objects, pictures of
+// shapes (\shp), the text boxes of old drawing objects (\do), and \upr with its Unicode \ud half.
 #include "richedit/rtf/rtf_reader_impl.h"
 
 #include <algorithm>
@@ -24,91 +24,7 @@ constexpr std::array<std::int8_t, 256> makeHexTable() {
 }
 constexpr std::array<std::int8_t, 256> kHex = makeHexTable();
 
-// The target of a HYPERLINK field instruction, or empty when the field is not a link.
-std::string hyperlinkTarget(std::string_view instruction) {
-    std::size_t i = 0;
-    auto skipSpace = [&] {
-        while (i < instruction.size() && (instruction[i] == ' ' || instruction[i] == '\t'))
-            ++i;
-    };
-    auto readArgument = [&]() -> std::string {
-        skipSpace();
-        std::string arg;
-        if (i < instruction.size() && instruction[i] == '"') {
-            // Inside quotes a backslash takes the next character as it is (\" and \\ in paths).
-            ++i;
-            while (i < instruction.size() && instruction[i] != '"') {
-                if (instruction[i] == '\\' && i + 1 < instruction.size()) ++i;
-                arg.push_back(instruction[i++]);
-            }
-            ++i;
-        } else {
-            while (i < instruction.size() && instruction[i] != ' ' && instruction[i] != '\t')
-                arg.push_back(instruction[i++]);
-        }
-        return arg;
-    };
-    std::string word = readArgument();
-    std::transform(word.begin(), word.end(), word.begin(), [](char c) { return char(c & ~0x20); });
-    if (word != "HYPERLINK") return {};
-    std::string target;
-    std::string anchor;
-    while (i < instruction.size()) {
-        std::string arg = readArgument();
-        if (arg.size() == 2 && arg[0] == '\\') {
-            const char sw = char(arg[1] | 0x20);
-            std::string value = readArgument();
-            if (sw == 'l') anchor = value;
-            continue; // \o tooltip, \t frame, \m, \n: not part of the address
-        }
-        if (target.empty()) target = arg;
-    }
-    if (!anchor.empty()) target += "#" + anchor;
-    return target;
-}
-
 } // namespace
-
-// ---- fields ----
-
-void ReaderImpl::fieldWord(const Word& w) {
-    Group& g = top();
-    switch (w.keyword) {
-    case Keyword::Field:
-        m_fields.emplace_back();
-        g.field = std::int32_t(m_fields.size() - 1);
-        break;
-    case Keyword::FldInst:
-        // An instruction after the field's first result would change what is already shown.
-        if (g.field >= 0 && isTextDest(g.dest) && !m_fields[std::size_t(g.field)].resolved) {
-            g.dest = Dest::FieldInst;
-            m_fieldDecoder.setCodePage(fontCodePage(g.chars.font));
-        } else {
-            skipGroup();
-        }
-        break;
-    case Keyword::FldRslt:
-        if (g.field >= 0 && g.field < std::int32_t(m_fields.size())) {
-            // A field may have any number of results; its instruction is parsed for the first.
-            FieldInfo& field = m_fields[std::size_t(g.field)];
-            if (!field.resolved) {
-                field.resolved = true;
-                std::string target = hyperlinkTarget(field.instruction);
-                truncateUtf8(target, kMaxLinkTarget);
-                std::string().swap(field.instruction);
-                if (!target.empty()) {
-                    target.shrink_to_fit(); // a cut copy would keep the whole allocation
-                    m_links.push_back(std::move(target));
-                    field.link = std::int32_t(m_links.size() - 1);
-                }
-            }
-            if (field.link >= 0) g.chars.link = field.link;
-        }
-        break;
-    default:
-        break;
-    }
-}
 
 // ---- pictures ----
 
@@ -117,7 +33,7 @@ void ReaderImpl::pictureWord(const Word& w) {
     const bool inPicture = g.dest == Dest::Picture;
     switch (w.keyword) {
     case Keyword::Pict:
-        if (isTextDest(g.dest)) {
+        if (isTextDest(g.dest) || (g.dest == Dest::ShapePropValue && m_shapePropName == "pib")) {
             g.dest = Dest::Picture;
             m_picture = Picture{};
             m_hexHalf = -1;
@@ -175,6 +91,10 @@ void ReaderImpl::hexData(std::string_view bytes, std::vector<std::uint8_t>& out)
 }
 
 void ReaderImpl::pictureEnded(Dest parent) {
+    if (parent == Dest::ShapePropValue) {
+        if (m_picture.kind != PictureKind::None) m_shapePicture = std::move(m_picture);
+        return;
+    }
     if (parent == Dest::Object || parent == Dest::ObjResult) {
         if (m_picture.kind != PictureKind::None) m_object.picture = std::move(m_picture);
         return;
@@ -244,6 +164,80 @@ void ReaderImpl::emitObject(EmbeddedObject&& object) {
     prepareText();
     flushText();
     m_sink.object(std::move(object), m_textFormat);
+    m_paragraphHasContent = true;
+}
+
+// ---- shapes: {\shp{\*\shpinst ...{\sp{\sn pib}{\sv {\pict ...}}}}{\shprslt ...}} ----
+//
+// A shape shows as its picture (the pib property) when it has one; its result, the same drawing for
+// readers that know no shapes, is then skipped. Without a picture the result is read as text, as
+// before. A shape inside a shape's instance (group shapes) is skipped: only the outermost counts, so
+// nesting costs nothing.
+
+void ReaderImpl::shapeWord(const Word& w) {
+    Group& g = top();
+    switch (w.keyword) {
+    case Keyword::ShpInst:
+        if (!isTextDest(g.dest)) {
+            skipGroup();
+            return;
+        }
+        g.dest = Dest::ShapeInst;
+        m_shapePicture = Picture{};
+        m_shapePictureShown = false;
+        break;
+    case Keyword::ShpRslt:
+        if (m_shapePictureShown) {
+            m_shapePictureShown = false;
+            skipGroup();
+        }
+        break;
+    case Keyword::Sp:
+        if (g.dest != Dest::ShapeInst) {
+            skipGroup();
+            return;
+        }
+        g.dest = Dest::ShapeProp;
+        m_shapePropName.clear();
+        break;
+    case Keyword::Sn:
+    case Keyword::Sv:
+        if (g.dest != Dest::ShapeProp) {
+            skipGroup();
+            return;
+        }
+        g.dest = w.keyword == Keyword::Sn ? Dest::ShapePropName : Dest::ShapePropValue;
+        if (w.keyword == Keyword::Sn) m_shapePropName.clear();
+        break;
+    default:
+        break;
+    }
+}
+
+void ReaderImpl::shapeInstanceEnded() {
+    if (m_shapePicture.kind == PictureKind::None) return;
+    EmbeddedObject object;
+    object.isPicture = true;
+    object.picture = std::move(m_shapePicture);
+    m_shapePicture = Picture{};
+    emitObject(std::move(object));
+    m_shapePictureShown = true;
+}
+
+// ---- old drawing objects: {\*\do ... {\dptxbx {\dptxbxtext text}}} ----
+//
+// Only the text of a text box shows; it becomes paragraphs of the document where the object stands.
+
+void ReaderImpl::drawingObjectWord(const Word& w) {
+    Group& g = top();
+    if (w.keyword == Keyword::Do) {
+        if (isTextDest(g.dest) || g.dest == Dest::DrawingObject)
+            g.dest = Dest::DrawingObject;
+        else
+            skipGroup();
+    } else if (g.dest == Dest::DrawingObject) {
+        g.dest = Dest::Text; // elsewhere \dptxbxtext changes nothing: its text shows where it stands
+    }
 }
 
 // ---- \upr{ansi text}{\*\ud{unicode text}} ----

@@ -157,6 +157,7 @@ void ReaderImpl::commitFont() {
     trimBlanks(m_font.name);
     truncateUtf8(m_font.name, kMaxFaceBytes);
     trimBlanks(m_font.name);
+    if (!m_font.name.empty()) m_fontsByName.insert_or_assign(m_font.name, m_fontNumber);
     m_fonts[m_fontNumber] = std::move(m_font);
     m_font = FontEntry{};
 }

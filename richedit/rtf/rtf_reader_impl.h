@@ -4,7 +4,8 @@
 //   rtf_reader_text.cpp         text, characters and breaks routed to the current destination
 //   rtf_reader_header.cpp       document-wide words and the header tables (fonts, colours)
 //   rtf_reader_properties.cpp   character and paragraph properties, and the formats built from them
-//   rtf_reader_destinations.cpp fields, pictures, objects and \upr
+//   rtf_reader_fields.cpp       fields: links, SYMBOL characters, results
+//   rtf_reader_destinations.cpp pictures, objects, shapes, drawing objects and \upr
 //   rtf_reader_lists.cpp        list tables, list overrides and legacy \pn numbering
 #pragma once
 
@@ -47,7 +48,12 @@ enum class Dest : std::uint8_t {
     PnTextBefore,
     PnTextAfter,
     Upr,
-    Ignore, // read for structure, text dropped
+    ShapeInst,      // \shpinst: the shape's properties
+    ShapeProp,      // \sp: one property
+    ShapePropName,  // \sn
+    ShapePropValue, // \sv
+    DrawingObject,  // \do: an old drawing object; only its text box text (\dptxbxtext) shows
+    Ignore,         // read for structure, text dropped
 };
 
 inline bool isTextDest(Dest d) {
@@ -94,6 +100,7 @@ struct ParaState {
     std::uint32_t bulletChar = 0x2022;
     std::int32_t listOverride = 0; // \ls
     std::int32_t listLevel = 0;    // \ilvl
+    bool pageBreakBefore = false;  // \pagebb
     std::array<TabStop, kMaxTabStops> tabs{};
 };
 
@@ -131,8 +138,8 @@ struct ListLevelInfo {
 // the results need (the link's index) is all that is kept of it.
 struct FieldInfo {
     std::string instruction;
-    bool resolved = false;
-    std::int32_t link = -1; // index into the reader's link targets
+    bool resultRead = false; // \fldrslt met (a SYMBOL field's character is shown there)
+    std::int32_t link = -1;  // index into the reader's link targets
 };
 
 // A control word as the handlers see it.
@@ -152,6 +159,8 @@ struct Word {
 // 32-byte face field is no use anyway; 2048 bytes hold any address a browser would follow.
 constexpr std::size_t kMaxFaceBytes = 31;
 constexpr std::size_t kMaxLinkTarget = 2048;
+// Shape property names that matter are short ("pib"); longer ones are cut.
+constexpr std::size_t kMaxShapePropName = 32;
 
 // Cuts UTF-8 text to at most max bytes without splitting a character.
 void truncateUtf8(std::string& s, std::size_t max);
@@ -186,6 +195,7 @@ private:
     void skipGroup();
     void openGroup();
     void closeGroup();
+    void fieldEnded(std::int32_t field);
     void destinationEnded(Dest closed, Dest parent, std::int32_t field, std::int32_t pnTarget);
     void controlWord(const Token& t);
     void controlSymbol(char symbol);
@@ -204,11 +214,14 @@ private:
     void unicodeChar(std::int32_t value);
     void characterWord(const Word& w);
     void breakWord(const Word& w);
+    void pageBreak();
     void appendChar(char32_t ch);
     void dropHighSurrogate();
     void prepareText();
     void flushText();
     void paragraphEnd();
+    ParaFormat paragraphFormat();
+    void emitText(std::string_view utf8, const CharFormat& format);
     void ensureInfo();
 
     // ---- rtf_reader_header.cpp: document words, font and colour tables ----
@@ -228,15 +241,21 @@ private:
     CharFormat buildFormat(const reader::CharState& cs) const;
     ParaFormat buildPara(const reader::ParaState& p) const;
 
-    // ---- rtf_reader_destinations.cpp: fields, pictures, objects, \upr ----
+    // ---- rtf_reader_fields.cpp: fields ----
     void fieldWord(const Word& w);
     // Whether the field still takes instruction text (until its first result).
     bool fieldOpen(std::int32_t field) const {
-        return field >= 0 && std::size_t(field) < m_fields.size() && !m_fields[std::size_t(field)].resolved;
+        return field >= 0 && std::size_t(field) < m_fields.size() && !m_fields[std::size_t(field)].resultRead;
     }
+    void symbolField(const reader::FieldInfo& field);
+
+    // ---- rtf_reader_destinations.cpp: pictures, objects, shapes, drawing objects, \upr ----
     void pictureWord(const Word& w);
     void objectWord(const Word& w);
     void uprWord(const Word& w);
+    void shapeWord(const Word& w);
+    void drawingObjectWord(const Word& w);
+    void shapeInstanceEnded();
     void hexData(std::string_view bytes, std::vector<std::uint8_t>& out);
     void pictureEnded(Dest parent);
     void objectEnded();
@@ -273,6 +292,7 @@ private:
 
     // fonts and colours
     std::unordered_map<std::int32_t, reader::FontEntry> m_fonts;
+    std::unordered_map<std::string, std::int32_t> m_fontsByName; // for SYMBOL fields
     reader::FontEntry m_font;
     std::int32_t m_fontNumber = 0;
     bool m_fontPending = false;
@@ -289,6 +309,8 @@ private:
     bool m_textStateValid = false;
     CharFormat m_textFormat;
     std::size_t m_pendingCells = 0;
+    bool m_paragraphHasContent = false; // text or an object since the last paragraph mark
+    bool m_pageBreakPending = false;    // a \page waits for the paragraph it starts
 
     // fields
     std::vector<reader::FieldInfo> m_fields;
@@ -300,6 +322,11 @@ private:
     EmbeddedObject m_object;
     bool m_objectResultText = false;
     int m_hexHalf = -1;
+
+    // shapes
+    Picture m_shapePicture;           // the picture of the shape being read (\sn pib)
+    std::string m_shapePropName;      // the name of the property being read
+    bool m_shapePictureShown = false; // the shape's result (\shprslt) would show it again
 
     // lists
     std::unordered_map<std::int32_t, std::vector<reader::ListLevelInfo>> m_lists;

@@ -192,6 +192,9 @@ void ReaderImpl::paraWord(const Word& w) {
     case Keyword::LtrPar:
         para.rightToLeft = false;
         break;
+    case Keyword::PageBB:
+        para.pageBreakBefore = w.on();
+        break;
     default:
         break;
     }
@@ -250,6 +253,7 @@ ParaFormat ReaderImpl::buildPara(const ParaState& p) const {
     f.numberingTab = p.numberingTab;
     f.bulletChar = p.bulletChar;
     f.rightToLeft = p.rightToLeft;
+    f.pageBreakBefore = p.pageBreakBefore;
     if (p.listOverride != 0) {
         auto o = m_overrides.find(p.listOverride);
         if (o != m_overrides.end()) {

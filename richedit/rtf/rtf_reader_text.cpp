@@ -69,6 +69,10 @@ void ReaderImpl::literalBytes(std::string_view bytes) {
     case Dest::PnTextAfter:
         m_pnAfter.append(bytes);
         break;
+    case Dest::ShapePropName:
+        m_shapePropName.append(
+            bytes.substr(0, kMaxShapePropName - std::min(kMaxShapePropName, m_shapePropName.size())));
+        break;
     default:
         break;
     }
@@ -174,9 +178,22 @@ void ReaderImpl::breakWord(const Word& w) {
         m_pendingCells = 0;
         paragraphEnd();
         break;
+    case Keyword::Page:
+        pageBreak();
+        break;
     default:
         break;
     }
+}
+
+// A \page starts the next paragraph on a new page. Inside a paragraph it also ends that paragraph (the
+// model has no break character); at a paragraph's start, as word processors write it after \par, it
+// only marks the paragraph that follows.
+void ReaderImpl::pageBreak() {
+    dropHighSurrogate();
+    flushText();
+    if (m_paragraphHasContent || m_pendingCells > 0) paragraphEnd();
+    m_pageBreakPending = true;
 }
 
 // One character from a control word or \u, routed to the current destination.
@@ -255,7 +272,18 @@ void ReaderImpl::flushText() {
     if (!m_pendingText.empty()) {
         m_sink.text(m_pendingText, m_textFormat);
         m_pendingText.clear();
+        m_paragraphHasContent = true;
     }
+}
+
+// Text in a format of its own, outside the run being collected (the next text builds its format anew).
+void ReaderImpl::emitText(std::string_view utf8, const CharFormat& format) {
+    prepareText();
+    flushText();
+    m_textStateValid = false;
+    if (utf8.empty()) return;
+    m_sink.text(utf8, format);
+    m_paragraphHasContent = true;
 }
 
 void ReaderImpl::paragraphEnd() {
@@ -263,7 +291,16 @@ void ReaderImpl::paragraphEnd() {
     flushText();
     ensureInfo();
     m_pendingCells = 0;
-    m_sink.paragraphEnd(buildPara(top().para));
+    m_sink.paragraphEnd(paragraphFormat());
+}
+
+// The format of the paragraph that ends now; the next one starts without content or page break.
+ParaFormat ReaderImpl::paragraphFormat() {
+    ParaFormat f = buildPara(top().para);
+    f.afterPageBreak = m_pageBreakPending;
+    m_pageBreakPending = false;
+    m_paragraphHasContent = false;
+    return f;
 }
 
 void ReaderImpl::ensureInfo() {

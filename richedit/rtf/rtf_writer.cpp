@@ -61,10 +61,16 @@ char32_t decodeUtf8(const char*& p, const char* end) {
 }
 
 // How one character goes out in one code page; looked up once per (code page, character).
+//
+// Many readers ignore \ansicpg and \fcharset and take every \'xx as Windows-1252. A character whose
+// bytes they would read as another one goes out as \uN, so that any reader that knows \uN reads it
+// right; its bytes in the font's code page follow as the fallback for readers that know code pages
+// but not \uN. Windows-1252 text (in a font read as Windows-1252) keeps the compact \'xx alone.
 struct Encoded {
-    std::uint8_t length = 0; // 0: not in the code page, write \uN with the fallback
+    bool unicode = false;    // write \uN first
+    std::uint8_t length = 0; // bytes to write as \'xx (alone, or as the \uN fallback: then at most 1)
     std::uint8_t bytes[2] = {};
-    char fallback = '?';
+    char fallback = '?'; // the \uN fallback when there is no byte
 };
 
 // The plain-ASCII look-alike a reader without Unicode shows instead of a \uN character ("a" for
@@ -123,17 +129,37 @@ public:
 private:
     Encoded encode(char32_t ch) {
         Encoded e;
-        // A symbol font's bytes read back as Windows-1252 (rtf_codepage.h), so that is how its
-        // characters go out; one at U+F020..U+F0FF (a symbol glyph by its private-use code) has no
-        // byte that reads back as itself and goes out as \uN.
+        // What a reader that knows no code page but Windows-1252 makes of the character's byte.
+        std::string ansi;
+        const bool plainAnsi = encodeChar(1252, ch, ansi) && ansi.size() == 1;
+        if (m_symbol) {
+            // Symbol fonts are read as Windows-1252 here too. Their glyphs also live at U+F020..U+F0FF,
+            // whose low byte is the font's own code: the fallback for readers without \uN.
+            if (plainAnsi) {
+                e.length = 1;
+                e.bytes[0] = static_cast<std::uint8_t>(ansi[0]);
+            } else {
+                e.unicode = true;
+                if (ch >= 0xF020 && ch <= 0xF0FF) {
+                    e.length = 1;
+                    e.bytes[0] = static_cast<std::uint8_t>(ch & 0xFF);
+                }
+            }
+            return e;
+        }
         std::string bytes;
         if (encodeChar(m_codePage, ch, bytes) && (bytes.size() == 1 || bytes.size() == 2)) {
             e.length = static_cast<std::uint8_t>(bytes.size());
             e.bytes[0] = static_cast<std::uint8_t>(bytes[0]);
             e.bytes[1] = bytes.size() == 2 ? static_cast<std::uint8_t>(bytes[1]) : 0;
-        } else if (ch < 0x10000) {
-            e.fallback = m_transliterator.fallback(ch);
+            if (plainAnsi && bytes == ansi) return e;
+            e.unicode = true;
+            if (e.length == 1) return e;
+            e.length = 0; // \uc1 skips one byte only: two would leave a stray half behind
+        } else {
+            e.unicode = true;
         }
+        if (ch < 0x10000) e.fallback = m_transliterator.fallback(ch);
         return e;
     }
 
@@ -276,6 +302,14 @@ bool isControlWord(std::string_view w) {
 int halfPointsOf(std::int32_t twips) {
     const int hp = int((std::int64_t(twips) + 5) / 10);
     return hp < 1 ? 1 : hp;
+}
+
+// Whether two paragraphs share their paragraph properties; a \page before one is not one of them.
+bool sameLayout(const ParaFormat& a, const ParaFormat& b) {
+    if (a.afterPageBreak == b.afterPageBreak) return a == b;
+    ParaFormat c = a;
+    c.afterPageBreak = b.afterPageBreak;
+    return c == b;
 }
 
 bool isBulletSymbol(std::uint32_t ch) {
@@ -465,10 +499,13 @@ private:
         m_out += c;
         m_delimiter = false;
     }
-    void unicode(char32_t ch, char fallback) {
+    void unicode(char32_t ch, const Encoded& e) {
         auto unit = [&](std::uint32_t u) {
             word("\\u", static_cast<std::int16_t>(static_cast<std::uint16_t>(u)));
-            literal(fallback);
+            if (e.length == 1)
+                hexByte(e.bytes[0], kHexLower);
+            else
+                literal(e.fallback);
         };
         if (ch >= 0x10000) {
             unit(0xD800 + ((ch - 0x10000) >> 10));
@@ -545,7 +582,9 @@ private:
             m_numbered = false;
         }
         const int textFont = para.runs.empty() ? std::max(m_state.font, 0) : fontOf(para.runs.front().format);
-        if (!m_haveWrittenPara || !(m_writtenPara == pf)) {
+        // A \page goes where a word processor writes it: after the previous paragraph's mark.
+        if (pf.afterPageBreak) word("\\page");
+        if (!m_haveWrittenPara || !sameLayout(m_writtenPara, pf)) {
             word("\\pard");
             writeNumberText(pf, m_number, textFont);
             writeParagraphFormat(pf, textFont);
@@ -641,6 +680,7 @@ private:
             raw("}");
         }
         if (pf.rightToLeft) word("\\rtlpar");
+        if (pf.pageBreakBefore) word("\\pagebb");
         switch (pf.alignment) {
         case Alignment::Right:
             word("\\qr");
@@ -951,8 +991,8 @@ private:
             return;
         }
         const Encoded& e = cp.lookup(ch);
-        if (e.length == 0) {
-            unicode(ch, e.fallback);
+        if (e.unicode) {
+            unicode(ch, e);
             return;
         }
         hexByte(e.bytes[0], kHexLower);

@@ -85,7 +85,8 @@ inline void PrintTo(const ParaFormat& p, std::ostream* os) {
     for (const TabStop& t : p.tabs)
         *os << t.positionTwips << "/" << int(t.alignment) << "/" << int(t.leader) << " ";
     *os << "] num=" << int(p.numbering) << " style=" << int(p.numberingStyle) << " start=" << p.numberingStart
-        << " tab=" << p.numberingTab << " bullet=" << p.bulletChar << " rtl=" << p.rightToLeft << "}";
+        << " tab=" << p.numberingTab << " bullet=" << p.bulletChar << " rtl=" << p.rightToLeft
+        << " pagebb=" << p.pageBreakBefore << " page=" << p.afterPageBreak << "}";
 }
 
 inline void PrintTo(const Run& r, std::ostream* os) {

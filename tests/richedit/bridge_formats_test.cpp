@@ -181,6 +181,9 @@ std::vector<ParaRow> paraRows() {
                        {1800, A::Bar, L::None},        {2160, A::Left, L::Equals}};
          }},
         {"rtl", [](rtf::ParaFormat& p) { p.rightToLeft = true; }},
+        {"page break before", [](rtf::ParaFormat& p) { p.pageBreakBefore = true; }},
+        {"after a page break", [](rtf::ParaFormat& p) { p.afterPageBreak = true; }},
+        {"both page breaks", [](rtf::ParaFormat& p) { p.pageBreakBefore = p.afterPageBreak = true; }},
         {"kept numbering fields", [](rtf::ParaFormat& p) { p.numberingTab = 200, p.numberingStart = 3; }},
         {"bullet", [](rtf::ParaFormat& p) { p.numbering = rtf::Numbering::Bullet; }},
         {"bullet hanging",

@@ -32,7 +32,7 @@ TEST(RtfReader, TextAndParagraphs) {
         {"empty last paragraph kept", R"({\rtf1 a\par\par})", "a | "},
         {"line ends ignored", "{\\rtf1 one\r\ntwo\n three}", "onetwo three"},
         {"backslash newline is a paragraph", "{\\rtf1 a\\\nb}", "a | b"},
-        {"sect and page end paragraphs", R"({\rtf1 a\sect b\page c})", "a | b | c"},
+        {"sect and page end paragraphs", R"({\rtf1 a\sect b\page c})", "a | b | <page>c"},
         {"escaped braces", R"({\rtf1 \{x\}\\})", "{x}\\"},
         {"control bytes dropped, tab kept", std::string("{\\rtf1 a\x01\tb}"), "a\tb"},
     });

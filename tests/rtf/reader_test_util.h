@@ -85,6 +85,8 @@ inline std::string describeParagraph(const rtf::ParaFormat& p) {
             add("bullet" + std::to_string(p.bulletChar));
     }
     if (p.rightToLeft) add("rtl");
+    if (p.pageBreakBefore) add("pagebb");
+    if (p.afterPageBreak) add("page");
     return out;
 }
 

@@ -39,7 +39,7 @@ TEST(RtfWriterHardening, WritesWhatReadsBack) {
         {"character at 0x8000 and above", [] { return doc({para({run("\xE9\xBE\x8D")})}); }, "\\u-24691?"},
         {"double-byte text with a character the page lacks",
          [] { return doc({para({run("\xE3\x81\x82\xC4\x81", withCharset(128, "Mincho"))})}); },
-         "\\'82\\'a0\\u257 a"},
+         "\\u12354?\\u257 a"},
         {"link address with quotes and backslashes",
          [] { return doc({para({run("x", linked("C:\\dir\\a \"q\".htm"))})}); },
          "HYPERLINK \"C:\\\\\\\\dir\\\\\\\\a \\\\\"q\\\\\".htm\""},

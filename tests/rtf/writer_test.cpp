@@ -224,17 +224,17 @@ TEST(RtfWriter, CodePages) {
          [] { return doc({para({run("caf\xC3\xA9 \xE2\x82\xAC \xE6\x97\xA5 \xF0\x9F\x98\x80")})}); },
          header(kArial) + R"(\pard\f0\fs20 caf\'e9 \'80 \u26085? \u-10179?\u-8704?\par)"
                           "\r\n}\r\n"},
-        {"charset 204 is Windows-1251",
+        {"charset 204 is Windows-1251: \\u first, its byte as the fallback",
          [] { return doc({para({run("\xD0\x94\xD0\xB0!", withCharset(204))})}); },
-         header(R"({\f0\fswiss\fcharset204 Arial;})") + R"(\pard\f0\fs20\'c4\'e0!\par)"
+         header(R"({\f0\fswiss\fcharset204 Arial;})") + R"(\pard\f0\fs20\u1044\'c4\u1072\'e0!\par)"
                                                         "\r\n}\r\n"},
-        {"charset 128 writes double-byte characters as two \\'xx",
+        {"charset 128: double-byte characters as \\u, a one-byte fallback under \\uc1",
          [] {
              return doc({para({run("\xE6\x97\xA5\xE3\x81\x82"
                                    "a",
                                    withCharset(128, "MS Mincho"))})});
          },
-         header(R"({\f0\fswiss\fcharset128 MS Mincho;})") + R"(\pard\f0\fs20\'93\'fa\'82\'a0a\par)"
+         header(R"({\f0\fswiss\fcharset128 MS Mincho;})") + R"(\pard\f0\fs20\u26085?\u12354?a\par)"
                                                             "\r\n}\r\n"},
         {"the fallback is a plain look-alike when there is one",
          [] { return doc({para({run("\xC4\x81")})}); }, // a with macron
