@@ -107,7 +107,9 @@ void DocumentSink::text(std::string_view utf8, const rtf::CharFormat& format) {
         m_current.mark = f;
         m_current.hasMark = true;
     }
-    append(qtText(utf8), f, true);
+    QString text = qtText(utf8);
+    if (m_options.entered) text = m_options.entered(std::move(text));
+    append(std::move(text), f, true);
 }
 
 void DocumentSink::object(rtf::EmbeddedObject&& object, const rtf::CharFormat& format) {

@@ -18,6 +18,7 @@
 #include <QTextListFormat>
 
 #include <climits>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -33,6 +34,8 @@ public:
         // Load only: the number of characters (a paragraph break counts one, an object one) kept;
         // whatever would go beyond it is dropped and truncated() tells so.
         int limit = INT_MAX;
+        // What text becomes as it enters (the engine's upper-case style), when given.
+        std::function<QString(QString)> entered;
     };
 
     // Load: the cursor's document is emptied now and refilled; the cursor is left at its start.

@@ -127,19 +127,19 @@ void RichEditWindow::copy() {
 }
 
 void RichEditWindow::cut() {
-    if (QTextEdit::isReadOnly() || !textCursor().hasSelection()) return;
+    if (!textCursor().hasSelection()) return;
+    EditScope scope(*this, Edit::Cut);
+    if (!scope.allowed()) return;
     copy();
-    ChangeBatch batch(*this);
-    UndoKindScope kind(*this, UID_CUT);
     QTextCursor c = textCursor();
     c.removeSelectedText();
     setTextCursor(c);
 }
 
 void RichEditWindow::clear() {
-    if (QTextEdit::isReadOnly() || !textCursor().hasSelection()) return;
-    ChangeBatch batch(*this);
-    UndoKindScope kind(*this, UID_DELETE);
+    if (!textCursor().hasSelection()) return;
+    EditScope scope(*this, Edit::Clear);
+    if (!scope.allowed()) return;
     QTextCursor c = textCursor();
     c.removeSelectedText();
     setTextCursor(c);
@@ -170,16 +170,17 @@ bool RichEditWindow::canPaste(std::uint32_t clipboardFormat) const {
 }
 
 bool RichEditWindow::pasteSpecial(std::uint32_t clipboardFormat, std::uint32_t) {
-    if (QTextEdit::isReadOnly()) return false;
+    EditScope scope(*this, Edit::Paste);
+    if (!scope.allowed()) return false;
     const QMimeData* mime = clipboard()->mimeData();
     if (!mime) return false;
     if (clipboardFormat == 0) clipboardFormat = bestFormatIn(mime);
     if (clipboardFormat == 0 || !canPaste(clipboardFormat)) return false;
     if (m_oleCallback && !m_oleCallback->queryAcceptData(clipboardFormat, true)) return false;
-    return pasteFromMime(mime, clipboardFormat, UID_PASTE);
+    return pasteFromMime(scope, mime, clipboardFormat);
 }
 
-bool RichEditWindow::pasteFromMime(const QMimeData* mime, std::uint32_t format, int undoKind) {
+bool RichEditWindow::pasteFromMime(EditScope& scope, const QMimeData* mime, std::uint32_t format) {
     rtf::Document model;
     if (format == CF_BITMAP || format == CF_DIB) {
         const QImage image = imageFrom(mime);
@@ -206,11 +207,11 @@ bool RichEditWindow::pasteFromMime(const QMimeData* mime, std::uint32_t format, 
         if (format == registerClipboardFormat(kCfEmbeddedObject)) {
             // Only the object travels; it takes the formats of the place it is pasted into.
             const rtf::EmbeddedObject* object = soleObject(model);
-            return object && insertObjectAtSelection(*object, undoKind);
+            return object && insertObject(scope, *object);
         }
         if (clipboardFormatName(format) == kCfRtfNoObjects) objectsToPictures(model);
     }
-    insertAtSelection(model, undoKind);
+    insertModel(scope, std::move(model));
     return true;
 }
 
@@ -219,11 +220,14 @@ bool RichEditWindow::canInsertFromMimeData(const QMimeData* source) const {
 }
 
 void RichEditWindow::insertFromMimeData(const QMimeData* source) {
-    if (QTextEdit::isReadOnly()) return;
+    // Inside a drop, part of the drop's edit; on its own (the middle button's paste of the
+    // selection), a paste.
+    EditScope scope(*this, Edit::Paste);
+    if (!scope.allowed()) return;
     const std::uint32_t format = bestFormatIn(source);
     if (format == 0) return;
     if (m_oleCallback && !m_oleCallback->queryAcceptData(format, true)) return;
-    pasteFromMime(source, format, m_pendingUndoKind >= 0 ? m_pendingUndoKind : int(UID_PASTE));
+    pasteFromMime(scope, source, format);
 }
 
 } // namespace richedit

@@ -67,8 +67,9 @@ std::uint32_t RichEditWindow::readCharFormat(std::uint32_t scope, CharFormat2& f
         return format.dwMask;
     }
     const QTextCursor c = textCursor();
-    int from = c.selectionStart();
-    int to = c.selectionEnd();
+    const Selection sel = selection();
+    TextPos from = sel.first();
+    TextPos to = sel.last();
     if (scope & SCF_ALL) {
         from = 0;
         to = textLength();
@@ -117,7 +118,9 @@ bool RichEditWindow::setCharFormat(std::uint32_t scope, const CharFormat2& incom
         const QTextCharFormat q = toQtCharFormat(m_defaultFormat);
         document()->setDefaultFont(q.font());
         if (textLength() == 0) {
-            // An empty document takes the default as its insertion format.
+            // An empty document takes the default as its insertion format: setting it up, not an
+            // edit to undo or one that modifies the text.
+            EditScope edit(*this, Edit::Setup);
             QTextCursor c(document());
             c.select(QTextCursor::Document);
             c.setBlockCharFormat(q);
@@ -128,8 +131,9 @@ bool RichEditWindow::setCharFormat(std::uint32_t scope, const CharFormat2& incom
         return true;
     }
     QTextCursor c = textCursor();
-    int from = c.selectionStart();
-    int to = c.selectionEnd();
+    const Selection sel = selection();
+    TextPos from = sel.first();
+    TextPos to = sel.last();
     if (scope & SCF_ALL) {
         from = 0;
         to = textLength();
@@ -151,10 +155,8 @@ bool RichEditWindow::setCharFormat(std::uint32_t scope, const CharFormat2& incom
         pieces.push_back(p);
         return true;
     });
-    ChangeBatch batch(*this);
-    UndoKindScope kind(*this, UID_UNKNOWN);
-    QTextCursor edit(document());
-    edit.beginEditBlock();
+    EditScope edit(*this, Edit::Format);
+    QTextCursor piece(document());
     int lastIndex = -1;
     QTextCharFormat converted;
     for (const Piece& p : pieces) {
@@ -166,25 +168,24 @@ bool RichEditWindow::setCharFormat(std::uint32_t scope, const CharFormat2& incom
                 converted = makeObjectFormat(converted, object);
             lastIndex = p.formatIndex;
         }
-        edit.setPosition(p.from);
-        edit.setPosition(p.to, QTextCursor::KeepAnchor);
-        edit.setCharFormat(converted);
+        piece.setPosition(p.from);
+        piece.setPosition(p.to, QTextCursor::KeepAnchor);
+        piece.setCharFormat(converted);
     }
-    edit.endEditBlock();
     return true;
 }
 
 std::uint32_t RichEditWindow::getParaFormat(ParaFormat2& format) const {
     const std::uint32_t sizeMask = paraMaskForSize(format.cbSize);
     if (sizeMask == 0) return 0;
-    const QTextCursor c = textCursor();
+    const Selection sel = selection();
     const QTextDocument* doc = document();
-    const QTextBlock last = doc->findBlock(c.selectionEnd());
+    const QTextBlock last = doc->findBlock(sel.last());
     std::uint32_t mask = PFM_ALL2;
     ParaFormat2 base;
     ParaFormat2 current;
     bool first = true;
-    for (QTextBlock b = doc->findBlock(c.selectionStart()); b.isValid(); b = b.next()) {
+    for (QTextBlock b = doc->findBlock(sel.first()); b.isValid(); b = b.next()) {
         toParaFormat2(fromQtBlockFormat(b), current);
         if (first) {
             base = current;
@@ -213,17 +214,15 @@ bool RichEditWindow::setParaFormat(const ParaFormat2& incoming) {
     if ((m & PFM_TABSTOPS) && (format.cTabCount < 0 || format.cTabCount > MAX_TAB_STOPS)) return false;
     if (m == 0) return true;
 
-    const QTextCursor sel = textCursor();
+    const Selection sel = selection();
     QTextDocument* doc = document();
-    const QTextBlock last = doc->findBlock(sel.selectionEnd());
+    const QTextBlock last = doc->findBlock(sel.last());
     bool directionChanged = false;
     bool rightToLeft = false;
 
-    ChangeBatch batch(*this);
-    UndoKindScope kind(*this, UID_UNKNOWN);
-    QTextCursor edit(doc);
-    edit.beginEditBlock();
-    for (QTextBlock b = doc->findBlock(sel.selectionStart()); b.isValid(); b = b.next()) {
+    EditScope edit(*this, Edit::Format);
+    QTextCursor paragraph(doc);
+    for (QTextBlock b = doc->findBlock(sel.first()); b.isValid(); b = b.next()) {
         const bool isLast = b == last;
         rtf::ParaFormat p = fromQtBlockFormat(b);
         const bool wasRtl = p.rightToLeft;
@@ -232,11 +231,10 @@ bool RichEditWindow::setParaFormat(const ParaFormat2& incoming) {
             directionChanged = true;
             rightToLeft = p.rightToLeft;
         }
-        edit.setPosition(b.position());
-        applyParaFormat(edit, p);
+        paragraph.setPosition(b.position());
+        applyParaFormat(paragraph, p);
         if (isLast) break;
     }
-    edit.endEditBlock();
     if (directionChanged) notify(rightToLeft ? EN_ALIGNRTL : EN_ALIGNLTR);
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include "richedit/rich_edit_engine.h"
 #include "richedit/rtf/rtf_document.h"
+#include "richedit/text_position.h"
 
 #include <QColor>
 #include <QRegularExpression>
@@ -83,8 +84,8 @@ public:
     std::string hostDocument() const override { return m_document; }
 
 private:
-    // The character position of the object with that index, or -1.
-    int positionOf(int index) const;
+    // The character position of the object with that index, or kNoPos.
+    TextPos positionOf(int index) const;
 
     RichEditWindow& m_window;
     std::string m_application;

@@ -69,13 +69,13 @@ int RichEditWindow::formatRange(FormatRange* range, bool render) {
         m_formatCache.reset();
         return 0;
     }
-    const int length = textLength();
-    const int cpMin = clampCp(range->chrg.cpMin);
-    const int cpMax = range->chrg.cpMax < 0 ? length : clampCp(range->chrg.cpMax);
+    const TextPos cpMin = clampCp(range->chrg.cpMin);
+    const TextPos cpMax = clampCp(endFromMessage(range->chrg.cpMax));
     const int widthTwips = range->rc.width();
     const qreal pageHeight = twipsToPixels(range->rc.height());
-    // A page with no room could never make progress: -1 tells a page loop to stop.
-    if (widthTwips <= 0 || pageHeight <= 0) return -1;
+    // A page with no room could never make progress: the message's -1 tells a page loop to stop.
+    constexpr int kNoRoom = -1;
+    if (widthTwips <= 0 || pageHeight <= 0) return kNoRoom;
 
     if (!m_formatCache) m_formatCache = std::make_unique<FormatCache>();
     FormatCache& cache = *m_formatCache;

@@ -85,12 +85,15 @@ int RichEditWindow::lineOfCp(int cp) const {
 }
 
 int RichEditWindow::exLineFromChar(int cp) const {
-    if (cp < 0) cp = textCursor().selectionStart();
-    return lineOfCp(cp);
+    // cp -1: the line of the selection's start.
+    return lineOfCp(cp < 0 ? selection().first() : cp);
 }
 
+static_assert(kNoPos == -1, "lineIndex answers the message's -1 for a line past the end");
+
 int RichEditWindow::lineIndex(int line) const {
-    if (line < 0) line = lineOfCp(textCursor().position());
+    // line -1: the caret's line.
+    if (line < 0) line = lineOfCp(selection().caret);
     ensureLayoutUpTo(textLength());
     int first = 0;
     for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
@@ -102,7 +105,7 @@ int RichEditWindow::lineIndex(int line) const {
         }
         first += count;
     }
-    return -1;
+    return kNoPos;
 }
 
 int RichEditWindow::lineLength(int cp) const {
@@ -123,13 +126,13 @@ int RichEditWindow::lineLength(int cp) const {
     int start = 0;
     int end = 0;
     if (cp < 0) {
-        // The characters of the selection's lines that are not selected.
-        const QTextCursor c = textCursor();
+        // cp -1: the characters of the selection's lines that are not selected.
+        const Selection sel = selection();
         int s2 = 0;
         int e2 = 0;
-        lineSpan(c.selectionStart(), start, end);
-        lineSpan(c.selectionEnd(), s2, e2);
-        return (c.selectionStart() - start) + std::max(0, e2 - c.selectionEnd());
+        lineSpan(sel.first(), start, end);
+        lineSpan(sel.last(), s2, e2);
+        return (sel.first() - start) + std::max(0, e2 - sel.last());
     }
     lineSpan(cp, start, end);
     return end - start;
@@ -171,8 +174,8 @@ bool RichEditWindow::lineScroll(int characters, int lines) {
         // In 64 bits: a caller may ask for any number of lines, INT_MAX included.
         const int target =
             int(std::clamp<long long>((long long)getFirstVisibleLine() + lines, 0, std::max(0, count - 1)));
-        const int cp = lineIndex(target);
-        if (cp >= 0) {
+        const TextPos cp = lineIndex(target);
+        if (cp != kNoPos) {
             const QTextBlock b = document()->findBlock(cp);
             const QRectF r = document()->documentLayout()->blockBoundingRect(b);
             qreal y = r.top();

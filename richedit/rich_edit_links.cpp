@@ -37,31 +37,32 @@ std::uint32_t mouseMessage(const QMouseEvent* event) {
 
 } // namespace
 
-int RichEditWindow::characterAt(QPoint viewportPoint) const {
+TextPos RichEditWindow::characterAt(QPoint viewportPoint) const {
     layoutHiddenWindow(); // the hit test lays out the rest as far as the point
     // Viewport to document coordinates, as the widget scrolls (from the right in right-to-left).
     const QScrollBar* h = horizontalScrollBar();
     const int dx = isRightToLeft() ? h->maximum() - h->value() : h->value();
     const QPointF point = QPointF(viewportPoint) + QPointF(dx, verticalScrollBar()->value());
     const int hit = document()->documentLayout()->hitTest(point, Qt::FuzzyHit);
-    if (hit < 0) return -1;
+    if (hit < 0) return kNoPos;
     const QTextBlock block = document()->findBlock(hit);
     const QTextLayout* layout = block.isValid() ? block.layout() : nullptr;
-    if (!layout) return -1;
+    if (!layout) return kNoPos;
     const QPointF origin = layout->position();
     for (int i = 0; i < layout->lineCount(); ++i) {
         const QTextLine line = layout->lineAt(i);
         if (!line.naturalTextRect().translated(origin).contains(point)) continue;
         const int offset = line.xToCursor(point.x() - origin.x(), QTextLine::CursorOnCharacter);
         const int last = line.textStart() + line.textLength() - 1;
-        if (offset < line.textStart() || offset > last) return -1;
+        if (offset < line.textStart() || offset > last) return kNoPos;
         return block.position() + offset;
     }
-    return -1;
+    return kNoPos;
 }
 
-bool RichEditWindow::linkAt(int cp, CharRange& link) const {
-    if (cp < 0 || cp >= textLength()) return false;
+bool RichEditWindow::linkAt(TextPos cp, CharRange& link) const {
+    if (cp == kNoPos || cp >= textLength()) return false;
+    Q_ASSERT(cp >= 0);
     const QTextBlock block = document()->findBlock(cp);
     if (!block.isValid()) return false;
 
@@ -106,10 +107,16 @@ void RichEditWindow::notifyLink(std::uint32_t msg, QPoint viewportPoint) {
 
 void RichEditWindow::mousePressEvent(QMouseEvent* event) {
     notifyLink(mouseMessage(event), event->position().toPoint());
+    // QTextEdit starts a drag when the button goes down on the selection and the mouse moves.
+    const Selection sel = selection();
+    const TextPos at = cursorForPosition(event->position().toPoint()).position();
+    m_dragMayStart =
+        event->button() == Qt::LeftButton && !sel.empty() && at >= sel.first() && at <= sel.last();
     QTextEdit::mousePressEvent(event);
 }
 
 void RichEditWindow::mouseReleaseEvent(QMouseEvent* event) {
+    m_dragMayStart = false;
     notifyLink(mouseMessage(event), event->position().toPoint());
     QTextEdit::mouseReleaseEvent(event);
 }
@@ -120,7 +127,14 @@ void RichEditWindow::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void RichEditWindow::mouseMoveEvent(QMouseEvent* event) {
-    QTextEdit::mouseMoveEvent(event);
+    if (m_dragMayStart && (event->buttons() & Qt::LeftButton)) {
+        // A drag that moves the selection to another window removes it from this one when it
+        // ends, inside this call: that removal is a drag-and-drop edit.
+        EditScope scope(*this, Edit::Drop);
+        QTextEdit::mouseMoveEvent(event);
+    } else {
+        QTextEdit::mouseMoveEvent(event);
+    }
     // Links are only links to the host when it listens for them.
     CharRange link;
     const bool overLink = (m_eventMask & ENM_LINK) && event->buttons() == Qt::NoButton &&

@@ -1,5 +1,4 @@
-// The engine's object interface and model insertion at the selection (used by paste, stream-in
-// over the selection and object insertion), with the text limit applied.
+// The engine's object interface: the objects of the text, their data, and object insertion.
 #include "richedit/rich_edit_window.h"
 
 #include "richedit/document_bridge.h"
@@ -14,56 +13,6 @@
 
 namespace richedit {
 namespace {
-
-// UTF-16 length of UTF-8 text.
-int utf16Length(const std::string& utf8) {
-    int n = 0;
-    for (unsigned char c : utf8) {
-        if ((c & 0xC0) != 0x80) n += c >= 0xF0 ? 2 : 1;
-    }
-    return n;
-}
-
-int modelLength(const rtf::Document& model) {
-    int n = int(model.paragraphs.size()) - 1;
-    for (const rtf::Paragraph& p : model.paragraphs)
-        for (const rtf::Run& r : p.runs)
-            n += utf16Length(r.text);
-    return n;
-}
-
-// Cuts a model down to at most `room` characters, at a character boundary.
-void truncateModel(rtf::Document& model, int room) {
-    int used = 0;
-    for (std::size_t pi = 0; pi < model.paragraphs.size(); ++pi) {
-        if (pi > 0) {
-            if (used + 1 > room) {
-                model.paragraphs.resize(pi);
-                return;
-            }
-            ++used;
-        }
-        std::vector<rtf::Run>& runs = model.paragraphs[pi].runs;
-        for (std::size_t ri = 0; ri < runs.size(); ++ri) {
-            std::string& text = runs[ri].text;
-            std::size_t i = 0;
-            while (i < text.size()) {
-                const unsigned char c = static_cast<unsigned char>(text[i]);
-                const int units = c >= 0xF0 ? 2 : 1;
-                const std::size_t bytes = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-                if (used + units > room) break;
-                used += units;
-                i += bytes;
-            }
-            if (i < text.size()) {
-                text.resize(i);
-                runs.resize(text.empty() ? ri : ri + 1);
-                model.paragraphs.resize(pi + 1);
-                return;
-            }
-        }
-    }
-}
 
 std::string pictureClass(const rtf::EmbeddedObject& object) {
     if (!object.isPicture) return object.objectClass;
@@ -92,42 +41,22 @@ template <typename F> void forEachObject(const QTextDocument* doc, F f) {
 
 } // namespace
 
-bool RichEditWindow::insertAtSelection(const rtf::Document& document, int undoKind) {
-    ChangeBatch batch(*this);
-    UndoKindScope kind(*this, undoKind);
-    QTextCursor c = textCursor();
-    const int wanted = modelLength(document);
-    const int room = roomFor(wanted, c.selectionEnd() - c.selectionStart());
-    bool complete = true;
-    if (room < wanted) {
-        rtf::Document cut = document;
-        truncateModel(cut, room);
-        insertDocument(c, cut);
-        complete = false;
-    } else {
-        insertDocument(c, document);
-    }
-    setTextCursor(c);
-    if (!complete) notify(EN_MAXTEXT);
-    return complete;
-}
-
 IRichEditOle* RichEditWindow::getOleInterface() {
     if (!m_ole) m_ole = std::make_unique<RichEditOle>(*this);
     return m_ole.get();
 }
 
-int RichEditOle::positionOf(int index) const {
+TextPos RichEditOle::positionOf(int index) const {
     const QTextDocument* doc = m_window.document();
     if (index == REO_IOB_SELECTION) {
-        const QTextCursor c = m_window.textCursor();
-        if (c.selectionEnd() - c.selectionStart() != 1) return -1;
+        const Selection sel = m_window.selection();
+        if (sel.length() != 1) return kNoPos;
         QTextCursor probe(const_cast<QTextDocument*>(doc));
-        probe.setPosition(c.selectionEnd());
-        return embeddedObjectOf(probe.charFormat()) ? c.selectionStart() : -1;
+        probe.setPosition(sel.last());
+        return embeddedObjectOf(probe.charFormat()) ? sel.first() : kNoPos;
     }
-    if (index < 0) return -1;
-    int found = -1;
+    if (index < 0) return kNoPos;
+    TextPos found = kNoPos;
     int i = 0;
     forEachObject(doc, [&](int position, const EmbeddedObjectPtr&) {
         if (i++ == index) {
@@ -155,8 +84,8 @@ static EmbeddedObjectPtr objectAt(const QTextDocument* doc, int position) {
 }
 
 bool RichEditOle::getObject(int index, ObjectInfo& info) const {
-    const int position = positionOf(index);
-    if (position < 0) return false;
+    const TextPos position = positionOf(index);
+    if (position == kNoPos) return false;
     const EmbeddedObjectPtr object = objectAt(m_window.document(), position);
     if (!object) return false;
     info.cp = position;
@@ -172,16 +101,20 @@ bool RichEditOle::getObject(int index, ObjectInfo& info) const {
 }
 
 bool RichEditOle::getObjectData(int index, rtf::EmbeddedObject& out) const {
-    const int position = positionOf(index);
-    if (position < 0) return false;
+    const TextPos position = positionOf(index);
+    if (position == kNoPos) return false;
     const EmbeddedObjectPtr object = objectAt(m_window.document(), position);
     if (!object) return false;
     out = *object;
     return true;
 }
 
-bool RichEditWindow::insertObjectAtSelection(const rtf::EmbeddedObject& object, int undoKind) {
-    if (QTextEdit::isReadOnly()) return false;
+bool RichEditWindow::insertObjectAtSelection(const rtf::EmbeddedObject& object) {
+    EditScope scope(*this, Edit::InsertObject);
+    return scope.allowed() && insertObject(scope, object);
+}
+
+bool RichEditWindow::insertObject(EditScope& scope, const rtf::EmbeddedObject& object) {
     if (m_oleCallback && !m_oleCallback->queryInsertObject(pictureClass(object))) return false;
     rtf::Document model;
     rtf::Run run;
@@ -191,11 +124,11 @@ bool RichEditWindow::insertObjectAtSelection(const rtf::EmbeddedObject& object, 
     model.paragraphs.front().runs.push_back(std::move(run));
     model.paragraphs.front().format = fromQtBlockFormat(textCursor().block());
     model.objects.push_back(object);
-    return insertAtSelection(model, undoKind);
+    return insertModel(scope, std::move(model));
 }
 
 bool RichEditOle::insertObject(const rtf::EmbeddedObject& object) {
-    return m_window.insertObjectAtSelection(object, UID_UNKNOWN);
+    return m_window.insertObjectAtSelection(object);
 }
 
 void RichEditOle::setHostNames(const std::string& application, const std::string& document) {

@@ -16,6 +16,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -85,25 +86,28 @@ rtf::ParaFormat RichEditWindow::plainParaFormat() const {
     return para;
 }
 
-bool RichEditWindow::loadWholeDocument(std::uint32_t format, EditStream& stream) {
+void RichEditWindow::loadWholeDocument(EditScope& scope, std::uint32_t format, EditStream& stream) {
+    Q_ASSERT(m_scope && scope.allowed());
     bool truncated = false;
     {
-        // The document is built as the stream arrives; what it holds beyond the limit is never made.
+        // The document is built as the stream arrives; what lies beyond the limit is never made.
         QTextCursor cursor(document());
         std::optional<DocumentSink> sink;
-        IncomingStream incoming(format, m_defaultFormat, plainParaFormat(),
-                                [&](rtf::FinalMark mark) -> rtf::RtfSink& {
-                                    sink.emplace(cursor, DocumentSink::Mode::Load,
-                                                 DocumentSink::Options{mark, m_textLimit});
-                                    return *sink;
-                                });
+        DocumentSink::Options options;
+        options.limit = scope.room(INT_MAX);
+        options.entered = [&scope](QString text) { return scope.entered(std::move(text)); };
+        IncomingStream incoming(format, m_defaultFormat, plainParaFormat(), [&](rtf::FinalMark mark) -> rtf::RtfSink& {
+            options.finalMark = mark;
+            sink.emplace(cursor, DocumentSink::Mode::Load, options);
+            return *sink;
+        });
         // On an error, what arrived before it is still taken in.
         readStream(stream, [&](std::string_view chunk) { incoming.feed(chunk); });
         incoming.finish();
         truncated = sink && sink->truncated();
     }
+    if (truncated) scope.limitReached();
     setTextCursor(QTextCursor(document()));
-    return truncated;
 }
 
 // Reads the stream into a model, for insertion over the selection.
@@ -125,20 +129,22 @@ int RichEditWindow::streamIn(std::uint32_t format, EditStream& stream) {
         stream.error = 0;
         return 0;
     }
-    ChangeBatch batch(*this);
     if (format & SFF_SELECTION) {
-        const QTextCursor c = textCursor();
-        const int before = textLength() - (c.selectionEnd() - c.selectionStart());
-        const rtf::Document model =
-            readIncomingModel(format, insertionFormat(), fromQtBlockFormat(c.block()), [&](IncomingStream& in) {
-                readStream(stream, [&](std::string_view chunk) { in.feed(chunk); });
-            });
-        insertAtSelection(model, UID_UNKNOWN);
-        return textLength() - before;
+        const rtf::Document model = readIncomingModel(format, insertionFormat(), fromQtBlockFormat(textCursor().block()),
+                                                      [&](IncomingStream& in) {
+                                                          readStream(stream, [&](std::string_view chunk) { in.feed(chunk); });
+                                                      });
+        const int kept = textLength() - selection().length();
+        {
+            EditScope scope(*this, Edit::StreamInSelection);
+            insertModel(scope, model);
+        }
+        return textLength() - kept;
     }
-    if (loadWholeDocument(format, stream)) notify(EN_MAXTEXT);
-    emptyUndoBuffer();
-    document()->setModified(false);
+    {
+        EditScope scope(*this, Edit::Load);
+        loadWholeDocument(scope, format, stream);
+    }
     return textLength();
 }
 
@@ -146,11 +152,11 @@ int RichEditWindow::streamOut(std::uint32_t format, EditStream& stream) {
     stream.error = 0;
     const std::uint32_t kind = format & 3;
     if (kind == 0 || !stream.callback) return 0;
-    int from = 0;
-    int to = textLength();
+    TextPos from = 0;
+    TextPos to = textLength();
     if (format & SFF_SELECTION) {
-        from = textCursor().selectionStart();
-        to = textCursor().selectionEnd();
+        from = selection().first();
+        to = selection().last();
     }
     // Made and handed over a piece at a time: a large document is never held twice.
     OutgoingStream out(stream);

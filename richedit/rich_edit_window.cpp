@@ -1,4 +1,4 @@
-// The engine window: set-up, text, selection, find, undo, input and notifications.
+// The engine window: set-up, text, selection, find, input and notifications.
 #include "richedit/rich_edit_window.h"
 
 #include "richedit/engine_loader.h"
@@ -40,22 +40,26 @@ RichEditWindow::RichEditWindow(QWidget* parent, std::uint32_t styles, int versio
     doc->setDefaultFont(toQtCharFormat(m_defaultFormat).font());
     setCurrentCharFormat(toQtCharFormat(m_defaultFormat));
     if (styles & ES_READONLY) QTextEdit::setReadOnly(true);
-    if (styles & (ES_RIGHT | ES_CENTER)) {
-        QTextBlockFormat bf;
-        bf.setAlignment((styles & ES_CENTER) ? Qt::AlignHCenter : Qt::AlignRight);
-        QTextCursor c(doc);
-        c.setBlockFormat(bf);
-    }
     m_options = ECO_AUTOVSCROLL | ECO_AUTOHSCROLL;
     if (styles & ES_NOHIDESEL) m_options |= ECO_NOHIDESEL;
     if (styles & ES_SAVESEL) m_options |= ECO_SAVESEL;
     if (styles & ES_WANTRETURN) m_options |= ECO_WANTRETURN;
 
+    connect(doc, &QTextDocument::contentsChange, this, &RichEditWindow::onContentsChange);
     connect(doc, &QTextDocument::contentsChanged, this, &RichEditWindow::onContentsChanged);
     connect(doc, &QTextDocument::undoCommandAdded, this, &RichEditWindow::onUndoCommandAdded);
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichEditWindow::onSelectionMaybeChanged);
     connect(this, &QTextEdit::selectionChanged, this, &RichEditWindow::onSelectionMaybeChanged);
-    m_lastSel = exGetSel();
+
+    if (styles & (ES_RIGHT | ES_CENTER)) {
+        // Part of making the window, not an edit: nothing to undo, and the text is not modified.
+        EditScope scope(*this, Edit::Setup);
+        QTextBlockFormat bf;
+        bf.setAlignment((styles & ES_CENTER) ? Qt::AlignHCenter : Qt::AlignRight);
+        QTextCursor c(doc);
+        c.setBlockFormat(bf);
+    }
+    m_lastSel = selection();
     m_lastSelType = selectionType();
 }
 
@@ -171,25 +175,18 @@ void RichEditWindow::notify(std::uint32_t code) {
     Notification n;
     n.code = code;
     if (code == EN_SELCHANGE) {
-        n.selection = m_lastSel;
+        n.selection = toCharRange(m_lastSel);
         n.selectionType = m_lastSelType;
     }
     deliver(n);
 }
 
-void RichEditWindow::onContentsChanged() {
-    if (m_batchDepth > 0) {
-        m_changePending = true;
-        return;
-    }
-    notify(EN_CHANGE);
-}
-
 void RichEditWindow::onSelectionMaybeChanged() {
     if (m_batchDepth > 0) return;
-    const CharRange sel = exGetSel();
+    const Selection sel = selection();
+    m_history.selectionChanged(sel);
     const std::uint16_t type = selectionType();
-    if (sel == m_lastSel && type == m_lastSelType) return;
+    if (sel.sameRange(m_lastSel) && type == m_lastSelType) return;
     m_lastSel = sel;
     m_lastSelType = type;
     notify(EN_SELCHANGE);
@@ -207,14 +204,10 @@ int RichEditWindow::textLength() const {
     return std::max(0, document()->characterCount() - 1);
 }
 
-int RichEditWindow::clampCp(int cp) const {
-    return std::clamp(cp, 0, textLength());
-}
-
-QTextCursor RichEditWindow::rangeCursor(int cpMin, int cpMax) const {
+QTextCursor RichEditWindow::rangeCursor(TextPos from, TextPos to) const {
     QTextCursor c(document());
-    c.setPosition(clampCp(cpMin));
-    c.setPosition(clampCp(cpMax), QTextCursor::KeepAnchor);
+    c.setPosition(clampCp(from));
+    c.setPosition(clampCp(to), QTextCursor::KeepAnchor);
     return c;
 }
 
@@ -231,56 +224,19 @@ int RichEditWindow::getTextLengthEx(std::uint32_t flags, std::uint32_t) const {
 }
 
 std::string RichEditWindow::getTextRange(int cpMin, int cpMax) const {
-    if (cpMax < 0) cpMax = textLength();
-    cpMin = clampCp(cpMin);
-    cpMax = clampCp(cpMax);
-    if (cpMin >= cpMax) return {};
-    return engineText(rangeCursor(cpMin, cpMax).selectedText()).toStdString();
+    const TextPos from = clampCp(cpMin);
+    const TextPos to = clampCp(endFromMessage(cpMax));
+    if (from >= to) return {};
+    return engineText(rangeCursor(from, to).selectedText()).toStdString();
 }
 
 std::string RichEditWindow::getSelText() const {
     return engineText(textCursor().selectedText()).toStdString();
 }
 
-int RichEditWindow::roomFor(int wanted, int removed) const {
-    const long long after = (long long)textLength() - removed;
-    const long long room = (long long)m_textLimit - after;
-    return int(std::clamp<long long>(room, 0, wanted));
-}
-
-bool RichEditWindow::insertPlainUtf8(QTextCursor& cursor, const std::string& utf8) {
-    QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const int removed = cursor.selectionEnd() - cursor.selectionStart();
-    const int room = roomFor(int(text.size()), removed);
-    bool cut = false;
-    if (room < text.size()) {
-        int keep = room;
-        if (keep > 0 && text.at(keep - 1).isHighSurrogate()) --keep;
-        text.truncate(keep);
-        cut = true;
-    }
-    if (!text.isEmpty() || removed) cursor.insertText(text);
-    if (cut) notify(EN_MAXTEXT);
-    return !cut;
-}
-
 void RichEditWindow::replaceSel(const std::string& utf8, bool canUndo) {
-    ChangeBatch batch(*this);
-    UndoKindScope kind(*this, UID_TYPING);
-    QTextCursor c = textCursor();
-    if (canUndo || m_undoLimit == 0) {
-        insertPlainUtf8(c, utf8);
-    } else {
-        // Without an undo entry: the history before it would no longer match the text, so it goes.
-        document()->setUndoRedoEnabled(false);
-        insertPlainUtf8(c, utf8);
-        document()->setUndoRedoEnabled(true);
-        m_undoKinds.clear();
-        m_redoKinds.clear();
-    }
-    setTextCursor(c);
+    EditScope scope(*this, canUndo ? Edit::Replace : Edit::ReplaceWithoutUndo);
+    insertPlainText(scope, utf8);
 }
 
 std::uint32_t RichEditWindow::getTextMode() const {
@@ -297,25 +253,26 @@ bool isWordChar(QChar c) {
 
 } // namespace
 
+static_assert(kNoPos == -1, "findTextEx answers the message's -1 for nothing found");
+
 int RichEditWindow::findTextEx(std::uint32_t flags, int cpMin, int cpMax, const std::string& text,
                                CharRange* found) const {
-    if (found) *found = CharRange{-1, -1};
-    if (text.empty()) return -1;
+    if (found) *found = CharRange{kNoPos, kNoPos};
+    if (text.empty()) return kNoPos;
     QString needle = QString::fromUtf8(text.data(), qsizetype(text.size()));
     needle.replace(QLatin1String("\r\n"), QString(QChar::ParagraphSeparator));
     needle.replace(QLatin1Char('\r'), QChar::ParagraphSeparator);
     needle.replace(QLatin1Char('\n'), QChar::ParagraphSeparator);
 
-    const int length = textLength();
     const bool down = flags & FR_DOWN;
     const Qt::CaseSensitivity cs = (flags & FR_MATCHCASE) ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    if (cpMax < 0) cpMax = down ? length : 0;
-    cpMin = std::clamp(cpMin, 0, length);
-    cpMax = std::clamp(cpMax, 0, length);
+    // cpMax -1 is as far as the search can go: the end of the text down, its start up.
+    const TextPos start = clampCp(cpMin);
+    const TextPos limit = clampCp(cpMax < 0 ? (down ? kTextEnd : 0) : cpMax);
     // The searched span: [from, to) with the match wholly inside.
-    const int from = down ? cpMin : cpMax;
-    const int to = down ? cpMax : cpMin;
-    if (to - from < needle.size()) return -1;
+    const TextPos from = down ? start : limit;
+    const TextPos to = down ? limit : start;
+    if (to - from < needle.size()) return kNoPos;
 
     const QString haystack = document()->toRawText();
     auto wholeWordAt = [&](int at) {
@@ -325,13 +282,13 @@ int RichEditWindow::findTextEx(std::uint32_t flags, int cpMin, int cpMax, const 
             end >= haystack.size() || !isWordChar(haystack.at(end)) || !isWordChar(needle.back());
         return leftOk && rightOk;
     };
-    int at = -1;
+    TextPos at = kNoPos;
     if (down) {
-        int pos = from;
+        TextPos pos = from;
         while (true) {
-            pos = int(haystack.indexOf(needle, pos, cs));
+            pos = TextPos(haystack.indexOf(needle, pos, cs));
             if (pos < 0 || pos + needle.size() > to) {
-                pos = -1;
+                pos = kNoPos;
                 break;
             }
             if (!(flags & FR_WHOLEWORD) || wholeWordAt(pos)) break;
@@ -339,28 +296,41 @@ int RichEditWindow::findTextEx(std::uint32_t flags, int cpMin, int cpMax, const 
         }
         at = pos;
     } else {
-        int pos = to - int(needle.size());
+        TextPos pos = to - TextPos(needle.size());
         while (pos >= from) {
-            pos = int(haystack.lastIndexOf(needle, pos, cs));
+            pos = TextPos(haystack.lastIndexOf(needle, pos, cs));
             if (pos < from) {
-                pos = -1;
+                pos = kNoPos;
                 break;
             }
             if (!(flags & FR_WHOLEWORD) || wholeWordAt(pos)) break;
             --pos;
         }
-        at = pos >= from ? pos : -1;
+        at = pos >= from ? pos : kNoPos;
     }
-    if (at < 0) return -1;
+    if (at == kNoPos) return kNoPos;
+    Q_ASSERT(at >= from && at + needle.size() <= to);
     if (found) *found = CharRange{at, at + int(needle.size())};
     return at;
 }
 
 // ---- selection ------------------------------------------------------------------------------
 
-CharRange RichEditWindow::exGetSel() const {
+Selection RichEditWindow::selection() const {
     const QTextCursor c = textCursor();
-    return CharRange{c.selectionStart(), c.selectionEnd()};
+    return Selection{c.anchor(), c.position()};
+}
+
+void RichEditWindow::setSelection(Selection selection) {
+    const Selection s = selection.clamped(textLength());
+    QTextCursor c = textCursor();
+    c.setPosition(s.anchor);
+    c.setPosition(s.caret, QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+CharRange RichEditWindow::exGetSel() const {
+    return toCharRange(selection());
 }
 
 int RichEditWindow::exSetSel(CharRange range) {
@@ -369,16 +339,11 @@ int RichEditWindow::exSetSel(CharRange range) {
 }
 
 void RichEditWindow::setSel(int start, int end) {
-    QTextCursor c = textCursor();
-    const int length = textLength();
-    if (start < 0) {
-        c.setPosition(c.selectionEnd());
-    } else {
-        if (end < 0) end = length;
-        c.setPosition(std::clamp(start, 0, length));
-        c.setPosition(std::clamp(end, 0, length), QTextCursor::KeepAnchor);
-    }
-    setTextCursor(c);
+    // start -1 collapses the selection onto its end; end -1 is the end of the text.
+    if (start < 0)
+        setSelection(Selection::at(selection().last()));
+    else
+        setSelection(Selection{start, endFromMessage(end)});
 }
 
 std::uint16_t RichEditWindow::selectionType() const {
@@ -399,85 +364,7 @@ void RichEditWindow::scrollCaret() {
     ensureCursorVisible();
 }
 
-// ---- undo -----------------------------------------------------------------------------------
-
-void RichEditWindow::onUndoCommandAdded() {
-    if (m_undoing) return;
-    m_undoKinds.push_back(m_pendingUndoKind < 0 ? int(UID_TYPING) : m_pendingUndoKind);
-    m_redoKinds.clear();
-    syncUndoKinds();
-}
-
-void RichEditWindow::syncUndoKinds() {
-    const QTextDocument* doc = document();
-    const std::size_t undoSteps = std::size_t(std::max(0, doc->availableUndoSteps()));
-    const std::size_t limit = std::size_t(std::max(0, m_undoLimit));
-    const std::size_t keep = std::min(undoSteps, limit);
-    if (m_undoKinds.size() > keep)
-        m_undoKinds.erase(m_undoKinds.begin(), m_undoKinds.end() - std::ptrdiff_t(keep));
-    const std::size_t redoSteps = std::size_t(std::max(0, doc->availableRedoSteps()));
-    if (m_redoKinds.size() > redoSteps)
-        m_redoKinds.erase(m_redoKinds.begin(), m_redoKinds.end() - std::ptrdiff_t(redoSteps));
-}
-
-bool RichEditWindow::canUndo() const {
-    return !m_undoKinds.empty() && document()->isUndoAvailable();
-}
-
-bool RichEditWindow::canRedo() const {
-    return !m_redoKinds.empty() && document()->isRedoAvailable();
-}
-
-bool RichEditWindow::undo() {
-    if (QTextEdit::isReadOnly() || !canUndo()) return false;
-    ChangeBatch batch(*this);
-    m_undoing = true;
-    QTextEdit::undo();
-    m_undoing = false;
-    m_redoKinds.push_back(m_undoKinds.back());
-    m_undoKinds.pop_back();
-    return true;
-}
-
-bool RichEditWindow::redo() {
-    if (QTextEdit::isReadOnly() || !canRedo()) return false;
-    ChangeBatch batch(*this);
-    m_undoing = true;
-    QTextEdit::redo();
-    m_undoing = false;
-    m_undoKinds.push_back(m_redoKinds.back());
-    m_redoKinds.pop_back();
-    return true;
-}
-
-int RichEditWindow::getUndoName() const {
-    return canUndo() ? m_undoKinds.back() : UID_UNKNOWN;
-}
-
-int RichEditWindow::getRedoName() const {
-    return canRedo() ? m_redoKinds.back() : UID_UNKNOWN;
-}
-
-void RichEditWindow::emptyUndoBuffer() {
-    document()->clearUndoRedoStacks();
-    m_undoKinds.clear();
-    m_redoKinds.clear();
-}
-
-int RichEditWindow::setUndoLimit(int limit) {
-    m_undoLimit = std::max(0, limit);
-    document()->setUndoRedoEnabled(m_undoLimit > 0);
-    syncUndoKinds();
-    return m_undoLimit;
-}
-
-bool RichEditWindow::getModify() const {
-    return document()->isModified();
-}
-
-void RichEditWindow::setModify(bool modified) {
-    document()->setModified(modified);
-}
+// ---- read-only ------------------------------------------------------------------------------
 
 bool RichEditWindow::setReadOnly(bool readOnly) {
     QTextEdit::setReadOnly(readOnly);
@@ -485,6 +372,28 @@ bool RichEditWindow::setReadOnly(bool readOnly) {
 }
 
 // ---- input ----------------------------------------------------------------------------------
+
+RichEditWindow::KeyEdit RichEditWindow::keyEdit(const QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) return KeyEdit::Break;
+    if (key == Qt::Key_Backspace || key == Qt::Key_Delete ||
+        event->matches(QKeySequence::DeleteStartOfWord) || event->matches(QKeySequence::DeleteEndOfWord) ||
+        event->matches(QKeySequence::DeleteEndOfLine) || event->matches(QKeySequence::DeleteCompleteLine))
+        return KeyEdit::Delete;
+    if (key == Qt::Key_Direction_L || key == Qt::Key_Direction_R) return KeyEdit::Direction;
+    // Text as QTextEdit takes it from a key: formatting characters always, else not with Ctrl
+    // (Ctrl+Alt is AltGr), and printable, private-use, a surrogate pair or a tab.
+    const QString text = event->text();
+    if (text.isEmpty()) return KeyEdit::None;
+    const QChar c = text.front();
+    if (c.category() == QChar::Other_Format) return KeyEdit::Text;
+    const Qt::KeyboardModifiers m = event->modifiers();
+    if (m == Qt::ControlModifier || m == (Qt::ControlModifier | Qt::ShiftModifier)) return KeyEdit::None;
+    if (c.isPrint() || c.category() == QChar::Other_PrivateUse || c == QLatin1Char('\t') ||
+        (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate()))
+        return KeyEdit::Text;
+    return KeyEdit::None;
+}
 
 void RichEditWindow::keyPressEvent(QKeyEvent* event) {
     if (event == QKeySequence::Undo) {
@@ -507,30 +416,35 @@ void RichEditWindow::keyPressEvent(QKeyEvent* event) {
         paste();
         return;
     }
-    if (QTextEdit::isReadOnly()) {
+    const KeyEdit edit = keyEdit(event);
+    if (edit == KeyEdit::None) { // moving, selecting: no edit
+        ChangeBatch batch(*this);
         QTextEdit::keyPressEvent(event);
         return;
     }
-    const int key = event->key();
-    const bool deleting = key == Qt::Key_Backspace || key == Qt::Key_Delete;
-    const bool newline = key == Qt::Key_Return || key == Qt::Key_Enter;
-    const QString text = event->text();
-    const bool inserting =
-        newline || (!text.isEmpty() && (text.front().isPrint() || text.front() == QLatin1Char('\t')) &&
-                    !(event->modifiers() & Qt::ControlModifier));
-    ChangeBatch batch(*this);
-    UndoKindScope kind(*this, deleting ? int(UID_DELETE) : int(UID_TYPING));
-    if (inserting) {
-        const QTextCursor c = textCursor();
-        const int wanted = newline ? 1 : int(text.size());
-        if (roomFor(wanted, c.selectionEnd() - c.selectionStart()) < wanted) {
-            notify(EN_MAXTEXT);
+    EditScope scope(*this, edit == KeyEdit::Delete      ? Edit::TypedDelete
+                           : edit == KeyEdit::Direction ? Edit::Format
+                                                        : Edit::Typing);
+    if (!scope.allowed()) {
+        QTextEdit::keyPressEvent(event); // read-only: QTextEdit lets it select and copy
+        return;
+    }
+    if (edit == KeyEdit::Break) {
+        if (scope.room(1) < 1) {
+            scope.limitReached();
             return;
         }
-        if ((m_styles & ES_UPPERCASE) && !newline && text != text.toUpper()) {
-            QKeyEvent upper(event->type(), key, event->modifiers(), text.toUpper(), event->isAutoRepeat(),
-                            ushort(event->count()));
-            QTextEdit::keyPressEvent(&upper);
+        scope.breakTyped();
+    } else if (edit == KeyEdit::Text) {
+        const QString text = scope.entered(event->text());
+        if (scope.room(int(text.size())) < text.size()) {
+            scope.limitReached();
+            return;
+        }
+        if (text != event->text()) {
+            QKeyEvent entered(event->type(), event->key(), event->modifiers(), text, event->isAutoRepeat(),
+                              ushort(event->count()));
+            QTextEdit::keyPressEvent(&entered);
             return;
         }
     }
@@ -538,17 +452,34 @@ void RichEditWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void RichEditWindow::inputMethodEvent(QInputMethodEvent* event) {
-    const QString commit = event->commitString();
-    if (!commit.isEmpty() && !QTextEdit::isReadOnly()) {
-        const QTextCursor c = textCursor();
-        if (roomFor(int(commit.size()), c.selectionEnd() - c.selectionStart()) < commit.size()) {
-            notify(EN_MAXTEXT);
-            event->accept();
-            return;
-        }
+    // A composition that only shows its preedit text changes nothing; one that starts over a
+    // selection removes it, and a commit enters text.
+    const bool edits = !event->commitString().isEmpty() || event->replacementLength() > 0 ||
+                       !event->preeditString().isEmpty();
+    if (!edits) {
+        ChangeBatch batch(*this);
+        QTextEdit::inputMethodEvent(event);
+        return;
     }
-    ChangeBatch batch(*this);
-    UndoKindScope kind(*this, UID_TYPING);
+    EditScope scope(*this, Edit::Typing);
+    if (!scope.allowed()) {
+        // Not QTextEdit's to take either: it enters committed text into a read-only window.
+        event->ignore();
+        return;
+    }
+    const QString commit = scope.entered(event->commitString());
+    if (scope.room(int(commit.size())) < commit.size()) {
+        scope.limitReached();
+        event->accept();
+        return;
+    }
+    if (commit != event->commitString()) {
+        QInputMethodEvent entered(event->preeditString(), event->attributes());
+        entered.setCommitString(commit, event->replacementStart(), event->replacementLength());
+        QTextEdit::inputMethodEvent(&entered);
+        event->accept();
+        return;
+    }
     QTextEdit::inputMethodEvent(event);
 }
 
@@ -564,9 +495,12 @@ void RichEditWindow::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void RichEditWindow::dropEvent(QDropEvent* event) {
-    ChangeBatch batch(*this);
-    UndoKindScope kind(*this, UID_DRAGDROP);
-    QTextEdit::dropEvent(event);
+    EditScope scope(*this, Edit::Drop);
+    if (!scope.allowed()) {
+        event->ignore();
+        return;
+    }
+    QTextEdit::dropEvent(event); // the data comes in through insertFromMimeData
 }
 
 } // namespace richedit

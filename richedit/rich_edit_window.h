@@ -1,11 +1,15 @@
 // The engine window: a QTextEdit that answers the rich-edit engine interface. One class, split by
-// concern over rich_edit_window.cpp (set-up, text, selection, find, undo, input, notifications) and
+// concern over rich_edit_window.cpp (set-up, text, selection, find, input, notifications),
+// rich_edit_edit.cpp (the edit path: its rules, undo and the modified flag) and
 // rich_edit_{stream,formats,lines,layout,links,clipboard_ops,objects}.cpp.
 #pragma once
 
+#include "richedit/edit_history.h"
 #include "richedit/rich_edit_engine.h"
 #include "richedit/rtf/rtf_document.h"
+#include "richedit/text_position.h"
 
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include <functional>
@@ -15,6 +19,7 @@
 #include <vector>
 
 class QTextDocument;
+class QKeyEvent;
 class QMimeData;
 
 namespace richedit {
@@ -111,11 +116,12 @@ public:
 
     // For the engine's own helpers (object interface, highlighter).
     int textLength() const;
+    // The selection with its direction: the anchor where it began, the caret where it was extended.
+    Selection selection() const;
     IRichEditOleCallback* oleCallback() const { return m_oleCallback; }
-    // Replaces the selection with a document (undoable, as one step of the given undo kind).
-    bool insertAtSelection(const rtf::Document& document, int undoKind);
-    // Replaces the selection with one object; false when read-only or the host's callback refused.
-    bool insertObjectAtSelection(const rtf::EmbeddedObject& object, int undoKind);
+    // Replaces the selection with one object as an edit of its own; false when read-only or the
+    // host's callback refused.
+    bool insertObjectAtSelection(const rtf::EmbeddedObject& object);
     rtf::CharFormat insertionFormat() const;
 
 protected:
@@ -135,59 +141,123 @@ protected:
 
 private:
     friend class RichEditOle;
+
+    // What an edit is. Each kind has its rules in one table (rich_edit_edit.cpp): the undo kind it
+    // records, whether typing may join it, whether read-only refuses it, whether it enters text
+    // (ES_UPPERCASE, the text limit) and what it does to the undo history.
+    enum class Edit : std::uint8_t {
+        Typing,      // characters typed, or committed by an input method
+        TypedDelete, // Backspace, Delete and the other deleting keys
+        Drop,        // drag and drop: the drop, and the move out of the window
+        Cut,
+        Clear,
+        Paste,
+        InsertObject,       // through the object interface
+        Format,             // character and paragraph formats
+        Replace,            // a program's replaceSel
+        ReplaceWithoutUndo, // replaceSel that asks for no undo
+        StreamInSelection,  // stream-in over the selection
+        Load,               // the whole text replaced by stream-in
+        Setup,              // construction, the default format of an empty text
+        Undo,
+        Redo,
+    };
+    struct EditRules;
+    static const EditRules& rulesOf(Edit edit);
+
+    // The one way into the text and its formats: every change opens one of these for its duration.
+    // It applies the read-only rule, hands the upper-case and text-limit rules to the code that
+    // enters text, folds the notifications into one batch, makes the change one QTextDocument edit
+    // block (reopening the newest block when typing joins its step) and keeps the undo history and
+    // the modified flag in step. Scopes nest: an inner one applies its own rules and leaves the
+    // block, the history and the notifications to the outermost.
+    class EditScope {
+    public:
+        EditScope(RichEditWindow& window, Edit edit);
+        ~EditScope();
+        EditScope(const EditScope&) = delete;
+        EditScope& operator=(const EditScope&) = delete;
+
+        // False when the edit is refused (a user's edit of a read-only window): change nothing.
+        bool allowed() const { return m_allowed; }
+        // Text entering the document under ES_UPPERCASE.
+        QString entered(QString text) const;
+        void enter(rtf::Document& model) const;
+        // How many of `wanted` characters the text limit lets replace what this edit replaces.
+        int room(int wanted) const;
+        // Entered and cut to the room; false when cut (EN_MAXTEXT follows).
+        bool fit(QString& text);
+        bool fit(rtf::Document& model);
+        // The text limit stopped the edit: EN_MAXTEXT follows, once per outermost scope.
+        void limitReached();
+        // A typed paragraph or line break: the last edit of its undo step.
+        void breakTyped();
+
+    private:
+        EditScope& outermost() { return m_outer ? *m_outer : *this; }
+        int roomLeft() const;
+        void open();
+        void close();
+        EditHistory::Edit asHistoryEdit(Selection after) const;
+
+        RichEditWindow& m_w;
+        const Edit m_edit;
+        const EditRules& m_rules;
+        EditScope* m_outer = nullptr; // the outermost scope when nested
+        bool m_allowed = false;
+        bool m_blockOpen = false;
+        bool m_joined = false;
+        bool m_undoWasEnabled = true;
+        bool m_historyLost = false; // a nested edit dropped QTextDocument's undo stack
+        bool m_limitReached = false;
+        bool m_typedBreak = false;
+        int m_undoCommandsBefore = 0;
+        Selection m_before;
+        QTextCursor m_block;
+    };
+
     // Notifications of one engine operation are folded into one EN_CHANGE at its end.
+    void beginBatch() { ++m_batchDepth; }
+    void endBatch();
     class ChangeBatch {
     public:
-        explicit ChangeBatch(RichEditWindow& w) : m_w(w) { ++m_w.m_batchDepth; }
-        ~ChangeBatch() {
-            if (--m_w.m_batchDepth > 0) return;
-            if (m_w.m_changePending) {
-                m_w.m_changePending = false;
-                m_w.notify(EN_CHANGE);
-            }
-            m_w.onSelectionMaybeChanged();
-        }
+        explicit ChangeBatch(RichEditWindow& w) : m_w(w) { m_w.beginBatch(); }
+        ~ChangeBatch() { m_w.endBatch(); }
         ChangeBatch(const ChangeBatch&) = delete;
         ChangeBatch& operator=(const ChangeBatch&) = delete;
 
     private:
         RichEditWindow& m_w;
     };
-    // The undo kind that the undo steps recorded meanwhile get.
-    class UndoKindScope {
-    public:
-        UndoKindScope(RichEditWindow& w, int kind) : m_w(w), m_saved(w.m_pendingUndoKind) {
-            m_w.m_pendingUndoKind = kind;
-        }
-        ~UndoKindScope() { m_w.m_pendingUndoKind = m_saved; }
-        UndoKindScope(const UndoKindScope&) = delete;
-        UndoKindScope& operator=(const UndoKindScope&) = delete;
-
-    private:
-        RichEditWindow& m_w;
-        int m_saved;
-    };
 
     void notify(std::uint32_t code);
     void deliver(const Notification& notification);
+    void onContentsChange(int from, int removed, int added);
     void onContentsChanged();
     void onSelectionMaybeChanged();
     void onUndoCommandAdded();
-    void syncUndoKinds();
 
     // getCharFormat before the record's size is considered.
     std::uint32_t readCharFormat(std::uint32_t scope, CharFormat2& format) const;
 
-    QTextCursor rangeCursor(int cpMin, int cpMax) const;
-    int clampCp(int cp) const;
-    // How many of `wanted` more characters the limit lets in when `removed` go away.
-    int roomFor(int wanted, int removed) const;
-    bool insertPlainUtf8(QTextCursor& cursor, const std::string& utf8);
+    // A cursor over [from, to) after clamping both.
+    QTextCursor rangeCursor(TextPos from, TextPos to) const;
+    TextPos clampCp(TextPos cp) const { return clampPos(cp, textLength()); }
+    void setSelection(Selection selection);
+    static CharRange toCharRange(Selection s) { return CharRange{s.first(), s.last()}; }
+
+    // Inside an edit scope: the selection replaced by text or a model, fitted to the scope's rules.
+    void insertPlainText(EditScope& scope, const std::string& utf8);
+    bool insertModel(EditScope& scope, rtf::Document model);
+    bool insertObject(EditScope& scope, const rtf::EmbeddedObject& object);
+    // The key press entering text or deleting, as QTextEdit will take it.
+    enum class KeyEdit { None, Text, Break, Delete, Direction };
+    static KeyEdit keyEdit(const QKeyEvent* event);
 
     // Streaming (rich_edit_stream.cpp).
     bool readStream(EditStream& stream, const std::function<void(std::string_view)>& consume);
-    // Replaces the document with the stream's content as it arrives; true when the limit cut it.
-    bool loadWholeDocument(std::uint32_t format, EditStream& stream);
+    // Inside a load scope: the document replaced by the stream's content as it arrives.
+    void loadWholeDocument(EditScope& scope, std::uint32_t format, EditStream& stream);
     rtf::ParaFormat plainParaFormat() const; // what loaded text paragraphs get
 
     // Lines (rich_edit_lines.cpp).
@@ -197,15 +267,15 @@ private:
     int lineOfCp(int cp) const;
 
     // Links under the mouse (rich_edit_links.cpp).
-    // The character whose glyph holds a viewport point, or -1 (between lines, past a line's end).
-    int characterAt(QPoint viewportPoint) const;
+    // The character whose glyph holds a viewport point, or kNoPos (between lines, past a line's end).
+    TextPos characterAt(QPoint viewportPoint) const;
     // The link (CFE_LINK text or a detected address) holding a character; false when none does.
-    bool linkAt(int cp, CharRange& link) const;
+    bool linkAt(TextPos cp, CharRange& link) const;
     void notifyLink(std::uint32_t msg, QPoint viewportPoint);
 
     // Clipboard (rich_edit_clipboard_ops.cpp).
     QMimeData* mimeDataForRange(int from, int to) const;
-    bool pasteFromMime(const QMimeData* mime, std::uint32_t clipboardFormat, int undoKind);
+    bool pasteFromMime(EditScope& scope, const QMimeData* mime, std::uint32_t clipboardFormat);
     std::uint32_t bestFormatIn(const QMimeData* mime) const;
 
     IRichEditListener* m_listener = nullptr;
@@ -222,14 +292,14 @@ private:
     std::uint32_t m_bidiEffects = 0;
     ColorRef m_backColor = 0xFFFFFF;
     int m_textLimit = kDefaultTextLimit;
-    int m_undoLimit = 100;
     rtf::CharFormat m_defaultFormat;
 
-    // Undo kinds beside QTextDocument's own stacks: the newest at the back.
-    std::vector<int> m_undoKinds;
-    std::vector<int> m_redoKinds;
-    int m_pendingUndoKind = -1; // the kind of the operation in progress; -1: typing
-    bool m_undoing = false;
+    // Undo kinds, typing runs and the save point beside QTextDocument's own undo stack.
+    EditHistory m_history;
+    EditScope* m_scope = nullptr;  // the outermost open edit scope
+    bool m_contentChanged = false; // the document changed inside the open scope
+    // A press on the selection may start a drag that moves it out of the window.
+    bool m_dragMayStart = false;
 
     int m_batchDepth = 0;
     bool m_changePending = false;
@@ -237,7 +307,7 @@ private:
     // the selection from inside one gets no nested notification of the same code, so it cannot
     // drive the engine into endless recursion.
     std::vector<std::uint32_t> m_delivering;
-    CharRange m_lastSel{-1, -1};
+    Selection m_lastSel{kNoPos, kNoPos}; // as last notified; kNoPos: not yet
     std::uint16_t m_lastSelType = 0xFFFF;
 
     // What the hidden window's layout width was last worked out from; recomputed when it changes.
