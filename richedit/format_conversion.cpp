@@ -9,7 +9,11 @@
 #include <QTextList>
 #include <QTextOption>
 
+#include <QHashFunctions>
+
 #include <cmath>
+#include <string>
+#include <string_view>
 
 namespace richedit {
 namespace {
@@ -199,6 +203,53 @@ rtf::NumberingStyle styleFromAffixes(const QString& prefix, const QString& suffi
     return rtf::NumberingStyle::Period;
 }
 
+// Builds a format's key (format_properties.h) from its fields.
+class KeyHasher {
+public:
+    KeyHasher& add(std::string_view bytes) {
+        add(std::int64_t(bytes.size()));
+        m_bytes.append(bytes);
+        return *this;
+    }
+    KeyHasher& add(std::int64_t value) {
+        m_bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+        return *this;
+    }
+    int key() const {
+        const std::size_t h = qHashBits(m_bytes.data(), m_bytes.size(), QHashSeed::globalSeed());
+        return int(std::uint32_t(h ^ (h >> 32)));
+    }
+
+private:
+    std::string m_bytes;
+};
+
+int charFormatKey(const rtf::CharFormat& c) {
+    KeyHasher h;
+    h.add(c.face).add(c.linkTarget);
+    h.add(std::int64_t(c.sizeTwips) << 32 | std::int64_t(c.weight) << 16 | c.charset << 8 | c.pitchAndFamily);
+    h.add(std::int64_t(c.italic) | std::int64_t(c.strikeout) << 1 | std::int64_t(c.hidden) << 2 |
+          std::int64_t(c.caps) << 3 | std::int64_t(c.smallCaps) << 4 | std::int64_t(c.protect) << 5 |
+          std::int64_t(c.link) << 6 | std::int64_t(c.autoTextColor) << 7 | std::int64_t(c.autoBackColor) << 8 |
+          std::int64_t(c.underline) << 16 | std::int64_t(c.vertical) << 24 | std::int64_t(c.lcid) << 32);
+    h.add(std::int64_t(c.textColor) << 32 | c.backColor).add(c.offsetTwips);
+    return h.key();
+}
+
+int paraFormatKey(const rtf::ParaFormat& p) {
+    KeyHasher h;
+    h.add(std::int64_t(p.alignment) | std::int64_t(p.lineSpacingMultiple) << 8 | std::int64_t(p.rightToLeft) << 9 |
+          std::int64_t(p.pageBreakBefore) << 10 | std::int64_t(p.afterPageBreak) << 11 |
+          std::int64_t(p.numbering) << 16 | std::int64_t(p.numberingStyle) << 24 | std::int64_t(p.bulletChar) << 32);
+    h.add(std::int64_t(p.leftIndent) << 32 | std::uint32_t(p.rightIndent));
+    h.add(std::int64_t(p.firstIndent) << 32 | std::uint32_t(p.spaceBefore));
+    h.add(std::int64_t(p.spaceAfter) << 32 | std::uint32_t(p.lineSpacing));
+    h.add(std::int64_t(p.numberingStart) << 32 | std::uint32_t(p.numberingTab));
+    for (const rtf::TabStop& t : p.tabs)
+        h.add(std::int64_t(t.positionTwips) << 16 | int(t.alignment) << 8 | int(t.leader));
+    return h.key();
+}
+
 int intOr(const QTextFormat& f, int property, int fallback) {
     return f.hasProperty(property) ? f.intProperty(property) : fallback;
 }
@@ -333,6 +384,7 @@ QTextCharFormat toQtCharFormat(const rtf::CharFormat& c) {
         if ((c.pitchAndFamily & 3) == 1) // FIXED_PITCH
             f.setFontFixedPitch(true);
     }
+    f.setProperty(CharFormatKey, charFormatKey(c));
     return f;
 }
 
@@ -470,6 +522,7 @@ QTextBlockFormat toQtBlockFormat(const rtf::ParaFormat& p) {
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         if (p.afterPageBreak) f.setProperty(ParaPageBreaks, (p.pageBreakBefore ? 1 : 0) | 2);
     }
+    f.setProperty(ParaFormatKey, paraFormatKey(p));
     return f;
 }
 
@@ -490,6 +543,10 @@ QTextListFormat toQtListFormat(const rtf::ParaFormat& p) {
     f.setProperty(ParaNumberingStyle, int(p.numberingStyle));
     f.setProperty(ParaNumberingTab, int(p.numberingTab));
     f.setProperty(ParaBulletChar, int(p.bulletChar));
+    KeyHasher key;
+    key.add(std::int64_t(p.numbering) | std::int64_t(p.numberingStyle) << 8 | std::int64_t(p.bulletChar) << 32);
+    key.add(std::int64_t(p.numberingStart) << 32 | std::uint32_t(p.numberingTab));
+    f.setProperty(ParaFormatKey, key.key());
     return f;
 }
 

@@ -44,6 +44,7 @@ enum FormatProperty : int {
     CharPitchAndFamily, // int
     CharObject,         // std::shared_ptr<const rtf::EmbeddedObject> (object_handler.h)
     CharObjectSerial,   // int, distinct per object so that Qt's format interning hashes them apart
+    CharFormatKey,      // int, a seeded hash of the whole format (below)
 
     // QTextBlockFormat (numbering is also copied onto the QTextListFormat of a numbered paragraph)
     ParaFirstIndentTwips = QTextFormat::UserProperty + 64, // int; textIndent() differs when numbered
@@ -55,7 +56,14 @@ enum FormatProperty : int {
     ParaNumberingTab,        // int, twips
     ParaBulletChar,          // int, a code point
     ParaPageBreaks,          // int, bit 0 \pagebb, bit 1 after a \page; pageBreakPolicy() shows either
+    ParaFormatKey,           // int, a seeded hash of the whole format (below)
 };
+
+// Qt keeps one copy of each distinct format and finds it by a hash that adds up per-property hashes,
+// where a font-family list or a tab list counts by its type (or its length) only: formats that
+// differ only there all fall in one bucket and every new one is compared with all of them. The key
+// properties, a seeded hash of everything the format holds, spread them out again, so that the cost
+// of a format stays the same however many distinct ones a document has.
 
 // Dynamic QObject properties of the QTextDocument for the document-wide facts of an rtf::Document.
 inline constexpr const char* kDocCodePage = "scrivletCodePage";               // uint

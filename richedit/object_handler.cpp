@@ -3,6 +3,8 @@
 #include "richedit/format_properties.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QImageReader>
 #include <QIcon>
 #include <QMimeDatabase>
 #include <QPainter>
@@ -80,7 +82,26 @@ QImage decodePicture(const rtf::Picture& picture) {
     return QImage();
 }
 
+QSize pictureDataSize(const rtf::Picture& picture) {
+    if (picture.bytes.empty() || picture.kind == rtf::PictureKind::None) return QSize();
+    const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(picture.bytes.data()),
+                                                    qsizetype(picture.bytes.size()));
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    const QByteArray format = picture.kind == rtf::PictureKind::Png    ? QByteArray("PNG")
+                              : picture.kind == rtf::PictureKind::Jpeg ? QByteArray("JPEG")
+                                                                       : QByteArray();
+    QImageReader reader(&buffer, format);
+    const QSize size = reader.size();
+    return size.isValid() && !size.isEmpty() ? size : QSize();
+}
+
 QSizeF objectSizePixels(const rtf::EmbeddedObject& object, const QImage& decoded) {
+    return objectSizePixels(object, decoded.isNull() ? QSize() : decoded.size());
+}
+
+QSizeF objectSizePixels(const rtf::EmbeddedObject& object, QSize natural) {
     const rtf::Picture& pic = object.picture;
     const int sx = scaleOr100(pic.scaleX);
     const int sy = scaleOr100(pic.scaleY);
@@ -88,7 +109,8 @@ QSizeF objectSizePixels(const rtf::EmbeddedObject& object, const QImage& decoded
         return twipsSize(object.widthTwips, object.heightTwips);
     if (pic.goalWidthTwips > 0 && pic.goalHeightTwips > 0)
         return twipsSize(pic.goalWidthTwips, pic.goalHeightTwips, sx, sy);
-    if (!decoded.isNull()) return QSizeF(decoded.width() * sx / 100.0, decoded.height() * sy / 100.0);
+    if (natural.isValid() && !natural.isEmpty())
+        return QSizeF(natural.width() * sx / 100.0, natural.height() * sy / 100.0);
     if (pic.widthPixels > 0 && pic.heightPixels > 0)
         return QSizeF(pic.widthPixels * sx / 100.0, pic.heightPixels * sy / 100.0);
     return QSizeF(kFallbackSide, kFallbackSide);
@@ -96,24 +118,83 @@ QSizeF objectSizePixels(const rtf::EmbeddedObject& object, const QImage& decoded
 
 EmbeddedObjectHandler::EmbeddedObjectHandler(QObject* parent) : QObject(parent) {}
 
-QImage EmbeddedObjectHandler::picture(const EmbeddedObjectPtr& object) {
-    if (!object) return QImage();
-    auto it = m_cache.find(object.get());
-    if (it != m_cache.end() && it->object.lock() == object) return it->image;
-    // A dead object's address may come back for a new one; drop the dead entries now and then.
-    if (m_cache.size() >= 64) {
-        for (auto i = m_cache.begin(); i != m_cache.end();)
-            i = i->object.expired() ? m_cache.erase(i) : std::next(i);
+PictureCache::Entry& PictureCache::entryFor(const EmbeddedObjectPtr& object) {
+    const rtf::EmbeddedObject* key = object.get();
+    auto it = m_index.find(key);
+    if (it != m_index.end()) {
+        Entry& entry = *it->second;
+        if (entry.object.lock() == object) {
+            m_lru.splice(m_lru.begin(), m_lru, it->second);
+            return entry;
+        }
+        // A dead object's address came back for a new one.
+        m_held -= entry.cost;
+        m_lru.erase(it->second);
+        m_index.erase(it);
     }
-    CacheEntry entry{object, decodePicture(object->picture)};
-    m_cache.insert(object.get(), entry);
-    return entry.image;
+    Entry fresh;
+    fresh.key = key;
+    fresh.object = object;
+    m_lru.push_front(std::move(fresh));
+    m_index.emplace(key, m_lru.begin());
+    m_held += m_lru.front().cost;
+    return m_lru.front();
+}
+
+void PictureCache::recost(Entry& entry) {
+    m_held -= entry.cost;
+    entry.cost = kEntryBytes + (entry.image.isNull() ? 0 : qsizetype(entry.image.sizeInBytes()));
+    m_held += entry.cost;
+}
+
+void PictureCache::trim(const Entry* keep) {
+    while (m_held > m_budget && !m_lru.empty()) {
+        Entry& last = m_lru.back();
+        if (&last == keep) break; // the only entry left is the one in use
+        m_held -= last.cost;
+        m_index.erase(last.key);
+        m_lru.pop_back();
+    }
+}
+
+QImage PictureCache::picture(const EmbeddedObjectPtr& object) {
+    if (!object) return QImage();
+    Entry& entry = entryFor(object);
+    if (!entry.decoded) {
+        entry.decoded = true;
+        entry.image = decodePicture(object->picture);
+        if (!entry.sized) {
+            entry.sized = true;
+            entry.size = entry.image.isNull() ? QSize() : entry.image.size();
+        }
+        recost(entry);
+    }
+    const QImage image = entry.image;
+    trim(&entry);
+    return image;
+}
+
+QSize PictureCache::naturalSize(const EmbeddedObjectPtr& object) {
+    if (!object) return QSize();
+    Entry& entry = entryFor(object);
+    if (!entry.sized) {
+        entry.sized = true;
+        entry.size = pictureDataSize(object->picture);
+    }
+    const QSize size = entry.size;
+    trim(&entry);
+    return size;
+}
+
+QImage EmbeddedObjectHandler::picture(const EmbeddedObjectPtr& object) {
+    return m_cache.picture(object);
 }
 
 QSizeF EmbeddedObjectHandler::intrinsicSize(QTextDocument*, int, const QTextFormat& format) {
     const EmbeddedObjectPtr object = embeddedObjectOf(format);
     if (!object) return QSizeF();
-    return objectSizePixels(*object, picture(object));
+    // Laying out needs only the size, which the picture's header gives without decoding it.
+    return objectSizePixels(*object, m_cache.naturalSize(object));
 }
 
 void EmbeddedObjectHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,

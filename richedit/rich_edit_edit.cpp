@@ -334,6 +334,7 @@ void RichEditWindow::onUndoCommandAdded() {
 // ---- insertion at the selection -------------------------------------------------------------
 
 void RichEditWindow::insertPlainText(EditScope& scope, const std::string& utf8) {
+    Q_ASSERT(m_scope && scope.allowed());
     QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -344,18 +345,12 @@ void RichEditWindow::insertPlainText(EditScope& scope, const std::string& utf8) 
 }
 
 bool RichEditWindow::insertModel(EditScope& scope, rtf::Document model) {
+    Q_ASSERT(m_scope && scope.allowed());
     const bool complete = scope.fit(model);
     QTextCursor c = textCursor();
     insertDocument(c, model);
     setTextCursor(c);
     return complete;
-}
-
-void RichEditWindow::loadWholeDocument(EditScope& scope, rtf::Document model) {
-    scope.fit(model);
-    loadDocument(*document(), model);
-    registerObjectHandler(*document());
-    setTextCursor(QTextCursor(document()));
 }
 
 // ---- undo -----------------------------------------------------------------------------------

@@ -3,6 +3,8 @@
 #include "richedit/rich_edit_window.h"
 
 #include "richedit/document_bridge.h"
+#include "richedit/document_sink.h"
+#include "richedit/incoming_stream.h"
 #include "richedit/rich_edit_internal.h"
 #include "richedit/rich_edit_text.h"
 #include "richedit/rtf/plain_text.h"
@@ -14,7 +16,9 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace richedit {
@@ -23,69 +27,36 @@ namespace {
 constexpr std::int32_t kInBuffer = 64 * 1024;
 constexpr std::int32_t kOutBuffer = 4096;
 
-// Turns a stream's bytes into a model as they arrive: RTF when the format allows it and the data
-// begins with "{\rtf", text otherwise (as the engine reads text handed to it as RTF).
-class IncomingDocument {
+// The caller's callback takes the output in pieces of its buffer's size; false once it failed (the
+// error is left in the record) or took nothing.
+class OutgoingStream {
 public:
-    explicit IncomingDocument(std::uint32_t format)
-        : m_kind(format & 3), m_unicode((format & SF_UNICODE) && (format & 3) == SF_TEXT) {}
+    explicit OutgoingStream(EditStream& stream) : m_stream(stream) {}
 
-    void feed(std::string_view chunk) {
-        if (m_decided) {
-            pass(chunk);
-            return;
-        }
-        m_head.append(chunk);
-        if (m_head.size() >= 5) decide();
-    }
-
-    // Text takes the given formats; RTF brings its own.
-    rtf::Document finish(const rtf::CharFormat& charFormat, const rtf::ParaFormat& paraFormat) {
-        if (!m_decided) decide();
-        if (m_reader) {
-            m_reader->finish();
-            rtf::Document model = m_builder.takeDocument();
-            if (m_kind == SF_RTFNOOBJS) {
-                for (rtf::EmbeddedObject& object : model.objects) {
-                    if (object.isPicture) continue;
-                    object.isPicture = true;
-                    object.objectClass.clear();
-                    object.data.clear();
-                }
+    bool operator()(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const std::size_t size = std::min<std::size_t>(kOutBuffer, bytes.size());
+            // A copy: the callback gets a buffer it may do with as it likes.
+            std::copy_n(bytes.data(), size, m_buffer);
+            std::int32_t taken = 0;
+            const std::uint32_t error = m_stream.callback(m_buffer, std::int32_t(size), &taken);
+            if (error != 0) {
+                m_stream.error = error;
+                return false;
             }
-            return model;
+            if (taken <= 0) return false;
+            const std::size_t n = std::min(std::size_t(taken), size);
+            m_done += n;
+            bytes.remove_prefix(n);
         }
-        if (m_unicode) return plainTextModel(m_bytes, true, charFormat, paraFormat);
-        rtf::Document model = m_text.finish();
-        applyTextFormats(model, charFormat, paraFormat);
-        return model;
+        return true;
     }
+    std::size_t done() const { return m_done; }
 
 private:
-    void decide() {
-        m_decided = true;
-        if ((m_kind == SF_RTF || m_kind == SF_RTFNOOBJS) && m_head.compare(0, 5, "{\\rtf") == 0)
-            m_reader = std::make_unique<rtf::RtfReader>(m_builder);
-        pass(m_head);
-        m_head.clear();
-    }
-    void pass(std::string_view chunk) {
-        if (m_reader)
-            m_reader->feed(chunk);
-        else if (m_unicode)
-            m_bytes.append(chunk);
-        else
-            m_text.feed(chunk);
-    }
-
-    std::uint32_t m_kind;
-    bool m_unicode;
-    bool m_decided = false;
-    std::string m_head;
-    rtf::DocumentBuilder m_builder;
-    std::unique_ptr<rtf::RtfReader> m_reader;
-    rtf::PlainTextReader m_text;
-    std::string m_bytes;
+    EditStream& m_stream;
+    char m_buffer[kOutBuffer];
+    std::size_t m_done = 0;
 };
 
 } // namespace
@@ -115,26 +86,64 @@ rtf::ParaFormat RichEditWindow::plainParaFormat() const {
     return para;
 }
 
+void RichEditWindow::loadWholeDocument(EditScope& scope, std::uint32_t format, EditStream& stream) {
+    Q_ASSERT(m_scope && scope.allowed());
+    bool truncated = false;
+    {
+        // The document is built as the stream arrives; what lies beyond the limit is never made.
+        QTextCursor cursor(document());
+        std::optional<DocumentSink> sink;
+        DocumentSink::Options options;
+        options.limit = scope.room(INT_MAX);
+        options.entered = [&scope](QString text) { return scope.entered(std::move(text)); };
+        IncomingStream incoming(format, m_defaultFormat, plainParaFormat(), [&](rtf::FinalMark mark) -> rtf::RtfSink& {
+            options.finalMark = mark;
+            sink.emplace(cursor, DocumentSink::Mode::Load, options);
+            return *sink;
+        });
+        // On an error, what arrived before it is still taken in.
+        readStream(stream, [&](std::string_view chunk) { incoming.feed(chunk); });
+        incoming.finish();
+        truncated = sink && sink->truncated();
+    }
+    if (truncated) scope.limitReached();
+    setTextCursor(QTextCursor(document()));
+}
+
+// Reads the stream into a model, for insertion over the selection.
+static rtf::Document readIncomingModel(std::uint32_t format, const rtf::CharFormat& charFormat,
+                                       const rtf::ParaFormat& paraFormat,
+                                       const std::function<void(IncomingStream&)>& read) {
+    std::optional<rtf::DocumentBuilder> builder;
+    IncomingStream incoming(format, charFormat, paraFormat, [&](rtf::FinalMark mark) -> rtf::RtfSink& {
+        builder.emplace(mark);
+        return *builder;
+    });
+    read(incoming);
+    incoming.finish();
+    return builder ? builder->takeDocument() : rtf::Document{};
+}
+
 int RichEditWindow::streamIn(std::uint32_t format, EditStream& stream) {
     if ((format & 3) == 0) {
         stream.error = 0;
         return 0;
     }
-    IncomingDocument incoming(format);
-    // On an error, what arrived before it is still taken in.
-    readStream(stream, [&](std::string_view chunk) { incoming.feed(chunk); });
-
     if (format & SFF_SELECTION) {
+        const rtf::Document model = readIncomingModel(format, insertionFormat(), fromQtBlockFormat(textCursor().block()),
+                                                      [&](IncomingStream& in) {
+                                                          readStream(stream, [&](std::string_view chunk) { in.feed(chunk); });
+                                                      });
         const int kept = textLength() - selection().length();
         {
             EditScope scope(*this, Edit::StreamInSelection);
-            insertModel(scope, incoming.finish(insertionFormat(), fromQtBlockFormat(textCursor().block())));
+            insertModel(scope, model);
         }
         return textLength() - kept;
     }
     {
         EditScope scope(*this, Edit::Load);
-        loadWholeDocument(scope, incoming.finish(m_defaultFormat, plainParaFormat()));
+        loadWholeDocument(scope, format, stream);
     }
     return textLength();
 }
@@ -149,27 +158,17 @@ int RichEditWindow::streamOut(std::uint32_t format, EditStream& stream) {
         from = selection().first();
         to = selection().last();
     }
-    std::string out;
+    // Made and handed over a piece at a time: a large document is never held twice.
+    OutgoingStream out(stream);
+    const auto sink = [&out](std::string_view bytes) { return out(bytes); };
     if (kind == SF_TEXT) {
-        out = plainTextOfRange(*document(), from, to, (format & SF_UNICODE) != 0);
+        writePlainTextOfRange(*document(), from, to, (format & SF_UNICODE) != 0, sink);
     } else {
         rtf::WriteOptions options;
         options.objectsAsPictures = kind == SF_RTFNOOBJS;
-        out = rtf::writeRtf(extractDocument(*document(), from, to), options);
+        writeRtfOfRange(*document(), from, to, options, sink);
     }
-    std::size_t done = 0;
-    while (done < out.size()) {
-        const std::int32_t size = std::int32_t(std::min<std::size_t>(kOutBuffer, out.size() - done));
-        std::int32_t taken = 0;
-        const std::uint32_t error = stream.callback(out.data() + done, size, &taken);
-        if (error != 0) {
-            stream.error = error;
-            break;
-        }
-        if (taken <= 0) break;
-        done += std::size_t(std::min(taken, size));
-    }
-    return int(done);
+    return int(out.done());
 }
 
 } // namespace richedit

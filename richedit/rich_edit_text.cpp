@@ -1,9 +1,10 @@
 #include "richedit/rich_edit_text.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QString>
-#include <QTextCursor>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include "richedit/format_properties.h"
@@ -47,36 +48,111 @@ std::string plainTextBytes(const rtf::Document& model, bool utf16) {
     return std::string(reinterpret_cast<const char*>(s.utf16()), std::size_t(s.size()) * 2);
 }
 
-std::string plainTextOfRange(const QTextDocument& doc, int from, int to, bool utf16) {
-    QTextCursor range(const_cast<QTextDocument*>(&doc));
-    const int end = doc.characterCount() - 1;
+namespace {
+
+// Collects the text of a range and hands it on as UTF-8 or UTF-16LE once a piece is full. A piece
+// never ends inside a surrogate pair, so converting piece by piece gives what converting the whole
+// would.
+class TextPieces {
+public:
+    TextPieces(bool utf16, const std::function<bool(std::string_view)>& sink) : m_utf16(utf16), m_sink(sink) {
+        m_text.reserve(kPieceChars + 2);
+    }
+    QString& text() { return m_text; }
+    bool full() const { return m_text.size() >= kPieceChars; }
+
+    // False once the sink wants no more.
+    bool deliver(bool all) {
+        if (m_text.isEmpty()) return true;
+        QString rest;
+        if (!all && m_text.back().isHighSurrogate()) {
+            rest = m_text.right(1);
+            m_text.chop(1);
+        }
+        // Through UTF-8 in both cases, so a range that splits a surrogate pair gives the same
+        // replacement either way.
+        const QByteArray bytes = m_text.toUtf8();
+        bool more;
+        if (m_utf16) {
+            const QString clean = QString::fromUtf8(bytes);
+            more = m_sink(std::string_view(reinterpret_cast<const char*>(clean.utf16()), std::size_t(clean.size()) * 2));
+        } else {
+            more = m_sink(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        }
+        m_text = rest;
+        return more;
+    }
+
+private:
+    static constexpr qsizetype kPieceChars = 32 * 1024;
+    bool m_utf16;
+    const std::function<bool(std::string_view)>& m_sink;
+    QString m_text;
+};
+
+} // namespace
+
+bool writePlainTextOfRange(const QTextDocument& doc, int from, int to, bool utf16,
+                           const std::function<bool(std::string_view)>& sink) {
+    const int end = std::max(0, doc.characterCount() - 1);
     from = std::clamp(from, 0, end);
     to = std::clamp(to, from, end);
-    range.setPosition(from);
-    range.setPosition(to, QTextCursor::KeepAnchor);
-    const QString selected = range.selectedText();
-    QString text;
-    text.reserve(selected.size() + selected.size() / 32);
-    for (qsizetype i = 0; i < selected.size(); ++i) {
-        const QChar ch = selected.at(i);
-        if (ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator) {
-            text += QLatin1String("\r\n");
-        } else if (ch == QChar::ObjectReplacementCharacter) {
-            // An embedded object has no text; a U+FFFC the user typed does.
-            QTextCursor at(const_cast<QTextDocument*>(&doc));
-            at.setPosition(from + int(i) + 1);
-            if (at.charFormat().objectType() != kEmbeddedObjectType) text += ch;
-        } else {
-            text += ch;
+    TextPieces pieces(utf16, sink);
+    // Whether each format index of the document is an object's, looked up once.
+    std::vector<signed char> objectFormats;
+    const auto isObjectFormat = [&objectFormats](int index, const QTextFragment& fragment) {
+        if (index < 0) return false;
+        if (std::size_t(index) >= objectFormats.size()) objectFormats.resize(std::size_t(index) + 1, -1);
+        signed char& known = objectFormats[std::size_t(index)];
+        if (known < 0) known = fragment.charFormat().objectType() == kEmbeddedObjectType ? 1 : 0;
+        return known == 1;
+    };
+    const QTextBlock first = doc.findBlock(from);
+    const QTextBlock last = doc.findBlock(to);
+    int blockStart = first.position();
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        // Every block after the first follows a paragraph mark inside the range.
+        if (block != first) pieces.text() += QLatin1String("\r\n");
+        if (block.length() <= 1) { // nothing but its mark
+            if (block == last) break;
+            blockStart += block.length();
+            continue;
         }
+        // One copy of the block's text, and positions counted along instead of looked up.
+        const QString blockText = block.text();
+        int fragmentStart = blockStart;
+        for (QTextBlock::iterator f = block.begin(); !f.atEnd(); ++f) {
+            const QTextFragment fragment = f.fragment();
+            const int fragmentEnd = fragmentStart + fragment.length();
+            const int start = std::max(fragmentStart, from);
+            const int stop = std::min(fragmentEnd, to);
+            fragmentStart = fragmentEnd;
+            if (start >= stop) continue;
+            // An embedded object has no text; a U+FFFC the user typed does.
+            if (isObjectFormat(fragment.charFormatIndex(), fragment)) continue;
+            const QStringView text = QStringView(blockText).mid(start - blockStart, stop - start);
+            if (text.contains(QChar::LineSeparator)) {
+                QString replaced = text.toString();
+                replaced.replace(QChar::LineSeparator, QLatin1String("\r\n"));
+                pieces.text() += replaced;
+            } else {
+                pieces.text() += text;
+            }
+            if (pieces.full() && !pieces.deliver(false)) return false;
+        }
+        if (block == last) break;
+        blockStart += block.length();
     }
-    // Through UTF-8 in both cases, so a range that splits a surrogate pair gives "?" either way.
-    const QByteArray bytes = text.toUtf8();
-    if (utf16) {
-        const QString clean = QString::fromUtf8(bytes);
-        return std::string(reinterpret_cast<const char*>(clean.utf16()), std::size_t(clean.size()) * 2);
-    }
-    return std::string(bytes.constData(), std::size_t(bytes.size()));
+    return pieces.deliver(true);
+}
+
+std::string plainTextOfRange(const QTextDocument& doc, int from, int to, bool utf16) {
+    std::string out;
+    writePlainTextOfRange(doc, from, to, utf16, [&out](std::string_view bytes) {
+        out.append(bytes);
+        return true;
+    });
+    return out;
 }
 
 } // namespace richedit

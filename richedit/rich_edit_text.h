@@ -5,7 +5,9 @@
 
 #include "richedit/rtf/rtf_document.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 class QTextDocument;
 
@@ -22,7 +24,11 @@ void applyTextFormats(rtf::Document& model, const rtf::CharFormat& charFormat,
 std::string plainTextBytes(const rtf::Document& model, bool utf16);
 
 // The same text as plainTextBytes(extractDocument(doc, from, to), utf16), read straight from the
-// document: plain-text output needs no formats, and skipping them halves the cost of a save as text.
+// document's blocks: plain-text output needs no formats, and skipping them halves the cost of a save
+// as text. It goes to the sink in pieces of some tens of kilobytes; the sink returns false to stop.
+// False when the sink stopped it.
+bool writePlainTextOfRange(const QTextDocument& doc, int from, int to, bool utf16,
+                           const std::function<bool(std::string_view)>& sink);
 std::string plainTextOfRange(const QTextDocument& doc, int from, int to, bool utf16);
 
 } // namespace richedit

@@ -256,7 +256,8 @@ private:
 
     // Streaming (rich_edit_stream.cpp).
     bool readStream(EditStream& stream, const std::function<void(std::string_view)>& consume);
-    void loadWholeDocument(EditScope& scope, rtf::Document document);
+    // Inside a load scope: the document replaced by the stream's content as it arrives.
+    void loadWholeDocument(EditScope& scope, std::uint32_t format, EditStream& stream);
     rtf::ParaFormat plainParaFormat() const; // what loaded text paragraphs get
 
     // Lines (rich_edit_lines.cpp).

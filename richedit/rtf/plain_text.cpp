@@ -39,11 +39,29 @@ void appendWindows1252(std::string& out, unsigned char byte) {
 
 } // namespace
 
-void PlainTextReader::paragraphBreak() {
-    Paragraph& p = m_document.paragraphs.back();
-    if (!m_text.empty()) p.runs.push_back(Run{std::move(m_text), CharFormat{}, -1});
+PlainTextReader::PlainTextReader()
+    : m_builder(std::make_unique<DocumentBuilder>(FinalMark::OpensParagraph)), m_sink(m_builder.get()) {}
+
+PlainTextReader::PlainTextReader(RtfSink& sink, const CharFormat& charFormat, const ParaFormat& paraFormat)
+    : m_sink(&sink), m_charFormat(charFormat), m_paraFormat(paraFormat) {}
+
+PlainTextReader::~PlainTextReader() = default;
+
+void PlainTextReader::flushText() {
+    if (!m_infoSent) {
+        m_infoSent = true;
+        DocumentInfo info;
+        info.defaultFormat = m_charFormat;
+        m_sink->documentInfo(info);
+    }
+    if (m_text.empty()) return;
+    m_sink->text(m_text, m_charFormat);
     m_text.clear();
-    m_document.paragraphs.emplace_back();
+}
+
+void PlainTextReader::paragraphBreak() {
+    flushText();
+    m_sink->paragraphEnd(m_paraFormat);
 }
 
 void PlainTextReader::feed(std::string_view chunk) {
@@ -86,7 +104,7 @@ void PlainTextReader::decode(std::string_view bytes) {
         if (c < 0x80) {
             if (c == '\r' || (c == '\n' && !m_afterCr)) {
                 paragraphBreak();
-            } else if (c != '\n') {
+            } else if (c >= 0x20 || c == '\t' || c == '\v') {
                 m_text.push_back(char(c));
             }
             m_afterCr = c == '\r';
@@ -110,19 +128,23 @@ void PlainTextReader::decode(std::string_view bytes) {
         }
         m_atStart = false;
     }
+    // A piece's text goes on at once, so a long line is never held whole.
+    flushText();
 }
 
 Document PlainTextReader::finish() {
     for (char c : m_partial)
         appendWindows1252(m_text, static_cast<unsigned char>(c));
     m_partial.clear();
-    if (!m_text.empty())
-        m_document.paragraphs.back().runs.push_back(Run{std::move(m_text), CharFormat{}, -1});
-    m_text.clear();
-    Document result = std::move(m_document);
-    m_document = Document{};
+    flushText();
+    m_sink->finish(m_paraFormat);
     m_afterCr = false;
     m_atStart = true;
+    m_infoSent = false;
+    if (!m_builder) return Document{};
+    Document result = m_builder->takeDocument();
+    m_builder = std::make_unique<DocumentBuilder>(FinalMark::OpensParagraph);
+    m_sink = m_builder.get();
     return result;
 }
 

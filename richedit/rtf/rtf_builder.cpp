@@ -37,7 +37,7 @@ void DocumentBuilder::object(EmbeddedObject&& object, const CharFormat& format) 
 }
 
 void DocumentBuilder::finish(const ParaFormat& lastParagraph) {
-    if (m_endedWithMark && m_document.paragraphs.size() > 1) {
+    if (m_finalMark == FinalMark::EndsDocument && m_endedWithMark && m_document.paragraphs.size() > 1) {
         m_document.paragraphs.pop_back();
         return;
     }

@@ -1,8 +1,9 @@
 // Builds an rtf::Document from the reader's sink calls.
 //
 // Adjacent text with equal formats becomes one run. The document's last paragraph has no mark of its
-// own, so a paragraph mark that is the very last thing in the input (as every word processor writes
-// one) becomes that final mark: the empty paragraph it would open is not added.
+// own, so in RTF a paragraph mark that is the very last thing in the input (as every word processor
+// writes one) becomes that final mark: the empty paragraph it would open is not added. In plain text
+// a final line break does open an empty last line, so that kind of source keeps it.
 #pragma once
 
 #include "richedit/rtf/rtf_sink.h"
@@ -11,6 +12,7 @@ namespace rtf {
 
 class DocumentBuilder : public RtfSink {
 public:
+    explicit DocumentBuilder(FinalMark finalMark = FinalMark::EndsDocument) : m_finalMark(finalMark) {}
     void documentInfo(const DocumentInfo& info) override;
     void text(std::string_view utf8, const CharFormat& format) override;
     void paragraphEnd(const ParaFormat& format) override;
@@ -22,6 +24,7 @@ public:
 
 private:
     Document m_document;
+    FinalMark m_finalMark;
     bool m_endedWithMark = false;
 };
 

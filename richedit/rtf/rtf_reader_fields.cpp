@@ -165,7 +165,8 @@ void ReaderImpl::fieldWord(const Word& w) {
         g.field = std::int32_t(m_fields.size() - 1);
         break;
     case Keyword::FldInst:
-        if (g.field >= 0 && isTextDest(g.dest)) {
+        // An instruction after the field's first result would change what is already shown.
+        if (fieldOpen(g.field) && isTextDest(g.dest)) {
             g.dest = Dest::FieldInst;
             m_fieldDecoder.setCodePage(fontCodePage(g.chars.font));
         } else {
@@ -174,22 +175,28 @@ void ReaderImpl::fieldWord(const Word& w) {
         break;
     case Keyword::FldRslt:
         if (g.field >= 0 && g.field < std::int32_t(m_fields.size())) {
+            // A field may have any number of results; its instruction is parsed for the first, and
+            // only what the results need of it is kept.
             FieldInfo& field = m_fields[std::size_t(g.field)];
             if (!field.resultRead) {
                 field.resultRead = true;
                 if (isTextDest(g.dest) && symbolRequest(field.instruction)) {
                     // The result repeats the character (or is empty); the field's own request wins.
                     symbolField(field);
+                    std::string().swap(field.instruction);
                     skipGroup();
                     return;
                 }
+                std::string target = hyperlinkTarget(field.instruction);
+                utf8Truncate(target, kMaxLinkTarget);
+                std::string().swap(field.instruction);
+                if (!target.empty()) {
+                    target.shrink_to_fit(); // a cut copy would keep the whole allocation
+                    m_links.push_back(std::move(target));
+                    field.link = std::int32_t(m_links.size() - 1);
+                }
             }
-            std::string target = hyperlinkTarget(field.instruction);
-            utf8Truncate(target, kMaxLinkTarget);
-            if (!target.empty()) {
-                m_links.push_back(std::move(target));
-                g.chars.link = std::int32_t(m_links.size() - 1);
-            }
+            if (field.link >= 0) g.chars.link = field.link;
         }
         break;
     default:
@@ -204,6 +211,7 @@ void ReaderImpl::fieldEnded(std::int32_t field) {
     if (info.resultRead || !isTextDest(top().dest)) return;
     info.resultRead = true;
     symbolField(info);
+    std::string().swap(info.instruction);
 }
 
 void ReaderImpl::symbolField(const FieldInfo& field) {

@@ -137,14 +137,26 @@ void ReaderImpl::fontNameBytes(std::string_view bytes) {
     }
 }
 
+namespace {
+
+// Without blanks at either end: a name cut short may end in one, which the next reading would drop.
+void trimBlanks(std::string& name) {
+    const auto first = name.find_first_not_of(' ');
+    const auto last = name.find_last_not_of(' ');
+    name = first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
+}
+
+} // namespace
+
 void ReaderImpl::commitFont() {
     if (!m_fontPending) return;
     m_fontPending = false;
     m_fontDecoder.flush(m_font.name);
-    const auto first = m_font.name.find_first_not_of(' ');
-    const auto last = m_font.name.find_last_not_of(' ');
-    m_font.name = first == std::string::npos ? std::string() : m_font.name.substr(first, last - first + 1);
+    // Control characters (a \'00 in the name) would be written in a form the next reading drops.
+    std::erase_if(m_font.name, [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    trimBlanks(m_font.name);
     utf8Truncate(m_font.name, kMaxFaceBytes);
+    trimBlanks(m_font.name);
     if (!m_font.name.empty()) m_fontsByName.insert_or_assign(m_font.name, m_fontNumber);
     m_fonts[m_fontNumber] = std::move(m_font);
     m_font = FontEntry{};

@@ -136,9 +136,12 @@ struct ListLevelInfo {
     std::uint32_t bulletChar = 0x2022;
 };
 
+// A field's instruction is read until its first result begins; it is parsed then, once, and what
+// the results need (the link's index) is all that is kept of it.
 struct FieldInfo {
     std::string instruction;
     bool resultRead = false; // \fldrslt met (a SYMBOL field's character is shown there)
+    std::int32_t link = -1;  // index into the reader's link targets
 };
 
 // A control word as the handlers see it.
@@ -240,6 +243,10 @@ private:
 
     // ---- rtf_reader_fields.cpp: fields ----
     void fieldWord(const Word& w);
+    // Whether the field still takes instruction text (until its first result).
+    bool fieldOpen(std::int32_t field) const {
+        return field >= 0 && std::size_t(field) < m_fields.size() && !m_fields[std::size_t(field)].resultRead;
+    }
     void symbolField(const reader::FieldInfo& field);
 
     // ---- rtf_reader_destinations.cpp: pictures, objects, shapes, drawing objects, \upr ----

@@ -48,7 +48,7 @@ void ReaderImpl::literalBytes(std::string_view bytes) {
             if (ch == ';') commitColor();
         break;
     case Dest::FieldInst:
-        if (g.field >= 0) m_fieldDecoder.decode(bytes, m_fields[std::size_t(g.field)].instruction);
+        if (fieldOpen(g.field)) m_fieldDecoder.decode(bytes, m_fields[std::size_t(g.field)].instruction);
         break;
     case Dest::Picture:
         hexData(bytes, m_picture.bytes);
@@ -117,7 +117,7 @@ void ReaderImpl::hexByte(std::uint8_t byte) {
         if (m_fontPending) m_fontDecoder.decodeByte(byte, m_font.name);
         break;
     case Dest::FieldInst:
-        if (g.field >= 0) m_fieldDecoder.decodeByte(byte, m_fields[std::size_t(g.field)].instruction);
+        if (fieldOpen(g.field)) m_fieldDecoder.decodeByte(byte, m_fields[std::size_t(g.field)].instruction);
         break;
     case Dest::LevelText:
         m_levelText.push_back(byte);
@@ -218,6 +218,13 @@ void ReaderImpl::appendChar(char32_t ch) {
     switch (g.dest) {
     case Dest::Text:
     case Dest::ObjResult:
+        // Control characters are no text, however they are written (\'05, \u5, \u0): a tab is a
+        // tab, and CR, LF and VT are line breaks, which the writer writes as \line and which read
+        // back as VT. Anything else could only be written in a form that reads back as nothing.
+        if (ch < 0x20 && ch != U'\t') {
+            if (ch != 0x0A && ch != 0x0B && ch != 0x0D) break;
+            ch = 0x0B;
+        }
         prepareText();
         if (g.dest == Dest::ObjResult) m_objectResultText = true;
         m_decoder.flush(m_pendingText);
@@ -227,7 +234,7 @@ void ReaderImpl::appendChar(char32_t ch) {
         if (m_fontPending) appendUtf8(m_font.name, ch);
         break;
     case Dest::FieldInst:
-        if (g.field >= 0) appendUtf8(m_fields[std::size_t(g.field)].instruction, ch);
+        if (fieldOpen(g.field)) appendUtf8(m_fields[std::size_t(g.field)].instruction, ch);
         break;
     case Dest::LevelText:
         m_levelText.push_back(ch);

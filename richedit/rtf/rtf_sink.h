@@ -20,6 +20,10 @@ struct DocumentInfo {
     CharFormat defaultFormat;
 };
 
+// What a paragraph mark that is the very last call means. In RTF every writer ends the last paragraph
+// with one, so it closes that paragraph; in plain text a final line break opens an empty last line.
+enum class FinalMark : std::uint8_t { EndsDocument, OpensParagraph };
+
 class RtfSink {
 public:
     virtual ~RtfSink() = default;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <iconv.h>
 #include <memory>
 #include <string_view>
@@ -291,12 +292,48 @@ bool isBulletSymbol(std::uint32_t ch) {
     return ch == 0x2022 || (ch >= 0xF020 && ch <= 0xF0FF);
 }
 
+// A whole model as one piece.
+class ModelSource : public WriterSource {
+public:
+    explicit ModelSource(const Document& document) : m_document(document) {}
+    DocumentInfo facts() override {
+        return DocumentInfo{m_document.codePage, m_document.defaultLanguage, m_document.defaultTabTwips,
+                            m_document.defaultFormat};
+    }
+    void scanFormats(const std::function<void(const CharFormat&)>& run,
+                     const std::function<void(const ParaFormat&)>& paragraph) override {
+        for (const Paragraph& p : m_document.paragraphs) {
+            paragraph(p.format);
+            for (const Run& r : p.runs)
+                run(r.format);
+        }
+    }
+    const Document* nextPiece() override {
+        if (m_given) return nullptr;
+        m_given = true;
+        return &m_document;
+    }
+
+private:
+    const Document& m_document;
+    bool m_given = false;
+};
+
+// The output grows to about this much before it goes to the caller's sink.
+constexpr std::size_t kPieceBytes = 64 * 1024;
+
 class Writer {
 public:
-    Writer(std::string& out, const Document& document, const WriteOptions& options)
-        : m_out(out), m_doc(document), m_options(options) {}
+    // With a sink, the output goes there in pieces as it is made (out is the buffer between); the
+    // sink returns false to stop the writing.
+    Writer(std::string& out, WriterSource& source, const WriteOptions& options,
+           const std::function<bool(std::string_view)>* sink = nullptr)
+        : m_out(out), m_source(source), m_options(options), m_sink(sink) {}
+
+    bool failed() const { return m_failed; }
 
     void write() {
+        m_facts = m_source.facts();
         collectTables();
         writeHeader();
         writeBody();
@@ -331,11 +368,13 @@ private:
 
     // Runs mostly repeat the previous run's font; remembering the last answer skips the search.
     int fontOf(const CharFormat& f, bool add = false) {
-        if (m_lastFont >= 0 && m_lastFontFormat && m_lastFontFormat->face == f.face &&
-            m_lastFontFormat->charset == f.charset && m_lastFontFormat->pitchAndFamily == f.pitchAndFamily)
+        if (m_lastFont >= 0 && m_lastFontFace == f.face && m_lastFontCharset == f.charset &&
+            m_lastFontPitch == f.pitchAndFamily)
             return m_lastFont;
         m_lastFont = fontIndex(f.face, f.charset, f.pitchAndFamily, add);
-        m_lastFontFormat = &f;
+        m_lastFontFace = f.face;
+        m_lastFontCharset = f.charset;
+        m_lastFontPitch = f.pitchAndFamily;
         return m_lastFont;
     }
 
@@ -354,44 +393,47 @@ private:
     CodePageCache& codePageOfFont(int font) { return codePageOfFont(std::size_t(font)); }
 
     const Picture* pictureOfRun(const Run& run) const {
-        if (run.object < 0 || std::size_t(run.object) >= m_doc.objects.size()) return nullptr;
-        const Picture& p = m_doc.objects[std::size_t(run.object)].picture;
+        if (!m_piece || run.object < 0 || std::size_t(run.object) >= m_piece->objects.size()) return nullptr;
+        const Picture& p = m_piece->objects[std::size_t(run.object)].picture;
         return p.kind == PictureKind::None && p.bytes.empty() ? nullptr : &p;
     }
 
     void collectTables() {
-        m_docCodePage = m_doc.codePage ? m_doc.codePage : 1252;
+        m_docCodePage = m_facts.codePage ? m_facts.codePage : 1252;
         const CharFormat* previous = nullptr;
         bool bullets = false;
         bool anyRun = false;
-        std::size_t textBytes = 0;
-        for (const Paragraph& para : m_doc.paragraphs) {
-            if (para.format.numbering == Numbering::Bullet && isBulletSymbol(para.format.bulletChar))
-                bullets = true;
-            for (const Run& run : para.runs) {
+        m_source.scanFormats(
+            [&](const CharFormat& f) {
                 anyRun = true;
-                textBytes += run.text.size() + 16;
-                if (run.object >= 0 && std::size_t(run.object) < m_doc.objects.size()) {
-                    const EmbeddedObject& o = m_doc.objects[std::size_t(run.object)];
-                    textBytes += (o.data.size() + o.picture.bytes.size()) * 2 + 256;
-                }
-                const CharFormat& f = run.format;
-                if (previous && *previous == f) continue;
+                if (previous == &f) return;
                 previous = &f;
                 fontOf(f, true);
                 if (!f.autoTextColor) colorIndex(f.textColor, true);
                 if (!f.autoBackColor) colorIndex(f.backColor, true);
-            }
-        }
+            },
+            [&](const ParaFormat& pf) {
+                if (pf.numbering == Numbering::Bullet && isBulletSymbol(pf.bulletChar)) bullets = true;
+            });
         if (!anyRun) {
-            const CharFormat& f = m_doc.defaultFormat;
+            const CharFormat& f = m_facts.defaultFormat;
             fontOf(f, true);
             if (!f.autoTextColor) colorIndex(f.textColor, true);
             if (!f.autoBackColor) colorIndex(f.backColor, true);
         }
         m_writeDefaultFormat = !anyRun;
         if (bullets) m_symbolFont = fontIndex("Symbol", kSymbolCharset, 0, true);
-        m_out.reserve(m_out.size() + textBytes + textBytes / 8 + 512);
+        if (m_sink) m_out.reserve(kPieceBytes + kPieceBytes / 4);
+    }
+
+    // Hands the output made so far to the sink once there is enough of it; false when the sink
+    // wants no more.
+    bool deliver(bool force) {
+        if (!m_sink || m_failed) return !m_failed;
+        if (!force && m_out.size() < kPieceBytes) return true;
+        if (!m_out.empty() && !(*m_sink)(m_out)) m_failed = true;
+        m_out.clear();
+        return !m_failed;
     }
 
     // ---- primitives ----------------------------------------------------------------------------
@@ -454,7 +496,7 @@ private:
     void writeHeader() {
         raw("{");
         word("\\rtf1\\ansi\\ansicpg", m_docCodePage);
-        word("\\deff0\\deflang", m_doc.defaultLanguage);
+        word("\\deff0\\deflang", m_facts.defaultLanguage);
         raw("{");
         word("\\fonttbl");
         for (std::size_t i = 0; i < m_fonts.size(); ++i) {
@@ -478,53 +520,61 @@ private:
             }
             raw("}\r\n");
         }
-        if (m_doc.defaultTabTwips != 720 && m_doc.defaultTabTwips > 0)
-            word("\\deftab", m_doc.defaultTabTwips);
+        if (m_facts.defaultTabTwips != 720 && m_facts.defaultTabTwips > 0)
+            word("\\deftab", m_facts.defaultTabTwips);
         word("\\viewkind4\\uc1");
     }
 
     // ---- body ----------------------------------------------------------------------------------
 
     void writeBody() {
-        const std::vector<Paragraph>& paras = m_doc.paragraphs;
-        const ParaFormat* written = nullptr;
-        int number = 0;
-        const ParaFormat* numbered = nullptr; // the format of the previous numbered paragraph
-        for (std::size_t i = 0; i < paras.size(); ++i) {
-            const Paragraph& para = paras[i];
-            const ParaFormat& pf = para.format;
-            const bool isNumbered = pf.numbering != Numbering::None && pf.numbering != Numbering::Bullet;
-            if (isNumbered) {
-                if (numbered && numbered->numbering == pf.numbering &&
-                    numbered->numberingStyle == pf.numberingStyle &&
-                    numbered->numberingStart == pf.numberingStart)
-                    ++number;
-                else
-                    number = pf.numberingStart;
-                numbered = &pf;
-            } else {
-                numbered = nullptr;
+        while (const Document* piece = m_source.nextPiece()) {
+            m_piece = piece;
+            for (const Paragraph& para : piece->paragraphs) {
+                writeParagraph(para);
+                if (!deliver(false)) return;
             }
-            const int textFont =
-                para.runs.empty() ? std::max(m_state.font, 0) : fontOf(para.runs.front().format);
-            // A \page goes where a word processor writes it: after the previous paragraph's mark.
-            if (pf.afterPageBreak) word("\\page");
-            if (!written || !sameLayout(*written, pf)) {
-                word("\\pard");
-                writeNumberText(pf, number, textFont);
-                writeParagraphFormat(pf, textFont);
-                written = &pf;
-            } else {
-                writeNumberText(pf, number, textFont);
-            }
-            if (i == 0 && m_writeDefaultFormat) writeCharFormat(m_doc.defaultFormat);
-            for (const Run& run : para.runs)
-                writeRun(run);
-            closeLink();
-            word("\\par");
-            raw("\r\n");
         }
+        m_piece = nullptr;
         raw("}\r\n");
+        deliver(true);
+    }
+
+    void writeParagraph(const Paragraph& para) {
+        const ParaFormat& pf = para.format;
+        const bool isNumbered = pf.numbering != Numbering::None && pf.numbering != Numbering::Bullet;
+        if (isNumbered) {
+            // Consecutive paragraphs numbered alike count up.
+            if (m_numbered && m_numberedKind == pf.numbering && m_numberedStyle == pf.numberingStyle &&
+                m_numberedStart == pf.numberingStart)
+                ++m_number;
+            else
+                m_number = pf.numberingStart;
+            m_numbered = true;
+            m_numberedKind = pf.numbering;
+            m_numberedStyle = pf.numberingStyle;
+            m_numberedStart = pf.numberingStart;
+        } else {
+            m_numbered = false;
+        }
+        const int textFont = para.runs.empty() ? std::max(m_state.font, 0) : fontOf(para.runs.front().format);
+        // A \page goes where a word processor writes it: after the previous paragraph's mark.
+        if (pf.afterPageBreak) word("\\page");
+        if (!m_haveWrittenPara || !sameLayout(m_writtenPara, pf)) {
+            word("\\pard");
+            writeNumberText(pf, m_number, textFont);
+            writeParagraphFormat(pf, textFont);
+            m_writtenPara = pf;
+            m_haveWrittenPara = true;
+        } else {
+            writeNumberText(pf, m_number, textFont);
+        }
+        if (m_paragraphs++ == 0 && m_writeDefaultFormat) writeCharFormat(m_facts.defaultFormat);
+        for (const Run& run : para.runs)
+            writeRun(run);
+        closeLink();
+        word("\\par");
+        raw("\r\n");
     }
 
     void writeNumberText(const ParaFormat& pf, int number, int textFont) {
@@ -658,8 +708,11 @@ private:
         } else {
             closeLink();
         }
-        if (m_lastWritten != &f && !(m_lastWritten && *m_lastWritten == f)) writeCharFormat(f);
-        m_lastWritten = &f;
+        if (!m_haveLastWritten || !(m_lastWritten == f)) {
+            writeCharFormat(f);
+            m_lastWritten = f;
+            m_haveLastWritten = true;
+        }
         if (run.object >= 0) {
             writeObjectRun(run);
             return;
@@ -697,6 +750,7 @@ private:
         m_linkTarget = target;
         m_savedState = m_state;
         m_savedLastWritten = m_lastWritten;
+        m_savedHaveLastWritten = m_haveLastWritten;
     }
 
     void closeLink() {
@@ -705,6 +759,7 @@ private:
         m_inLink = false;
         m_state = m_savedState;
         m_lastWritten = m_savedLastWritten;
+        m_haveLastWritten = m_savedHaveLastWritten;
     }
 
     void writeCharFormat(const CharFormat& f) {
@@ -758,8 +813,8 @@ private:
     }
 
     void writeObjectRun(const Run& run) {
-        if (std::size_t(run.object) >= m_doc.objects.size()) return;
-        const EmbeddedObject& o = m_doc.objects[std::size_t(run.object)];
+        if (!m_piece || std::size_t(run.object) >= m_piece->objects.size()) return;
+        const EmbeddedObject& o = m_piece->objects[std::size_t(run.object)];
         if (o.isPicture || m_options.objectsAsPictures) {
             if (pictureOfRun(run)) writePicture(o.picture);
             return;
@@ -899,13 +954,13 @@ private:
         case 0x2011:
             raw("\\_");
             return;
-        case kObjectChar:
-            return; // an object's place holder only means something as an object run
         default:
             break;
         }
         if (ch < 0x80) {
-            if (ch < 0x20 || ch == 0x7F)
+            // Other control characters are no text: the reader drops them however they are written.
+            if (ch < 0x20) return;
+            if (ch == 0x7F)
                 hexByte(std::uint8_t(ch), kHexLower);
             else
                 literal(char(ch));
@@ -921,8 +976,12 @@ private:
     }
 
     std::string& m_out;
-    const Document& m_doc;
+    WriterSource& m_source;
     const WriteOptions& m_options;
+    const std::function<bool(std::string_view)>* m_sink;
+    bool m_failed = false;
+    DocumentInfo m_facts;
+    const Document* m_piece = nullptr;
     std::uint32_t m_docCodePage = 1252;
     std::vector<std::unique_ptr<CodePageCache>> m_codePages;
     std::vector<FontEntry> m_fonts;
@@ -932,21 +991,60 @@ private:
     int m_symbolFont = -1;
     bool m_writeDefaultFormat = false;
     int m_lastFont = -1;
-    const CharFormat* m_lastFontFormat = nullptr;
+    std::string m_lastFontFace;
+    std::uint8_t m_lastFontCharset = 0;
+    std::uint8_t m_lastFontPitch = 0;
+
+    // Paragraphs: the format last written after \\pard, and the running number.
+    std::size_t m_paragraphs = 0;
+    bool m_haveWrittenPara = false;
+    ParaFormat m_writtenPara;
+    bool m_numbered = false; // the previous paragraph was numbered
+    Numbering m_numberedKind = Numbering::None;
+    NumberingStyle m_numberedStyle = NumberingStyle::Period;
+    std::int32_t m_numberedStart = 1;
+    int m_number = 0;
 
     bool m_delimiter = false; // the output ends with a control word
     CharState m_state;
-    const CharFormat* m_lastWritten = nullptr;
+    bool m_haveLastWritten = false;
+    CharFormat m_lastWritten;
     bool m_inLink = false;
     std::string m_linkTarget;
     CharState m_savedState;
-    const CharFormat* m_savedLastWritten = nullptr;
+    bool m_savedHaveLastWritten = false;
+    CharFormat m_savedLastWritten;
 };
 
 } // namespace
 
+// Room for the whole output of a model, so that it is not copied as it grows.
+std::size_t estimatedSize(const Document& document) {
+    std::size_t bytes = 0;
+    for (const Paragraph& para : document.paragraphs) {
+        for (const Run& run : para.runs) {
+            bytes += run.text.size() + 16;
+            if (run.object >= 0 && std::size_t(run.object) < document.objects.size()) {
+                const EmbeddedObject& o = document.objects[std::size_t(run.object)];
+                bytes += (o.data.size() + o.picture.bytes.size()) * 2 + 256;
+            }
+        }
+    }
+    return bytes + bytes / 8 + 512;
+}
+
 void appendRtf(std::string& out, const Document& document, const WriteOptions& options) {
-    Writer(out, document, options).write();
+    out.reserve(out.size() + estimatedSize(document));
+    ModelSource source(document);
+    Writer(out, source, options).write();
+}
+
+bool writeRtf(WriterSource& source, const WriteOptions& options,
+              const std::function<bool(std::string_view)>& sink) {
+    std::string buffer;
+    Writer writer(buffer, source, options, &sink);
+    writer.write();
+    return !writer.failed();
 }
 
 std::string writeRtf(const Document& document, const WriteOptions& options) {

@@ -8,8 +8,11 @@
 #pragma once
 
 #include "richedit/rtf/rtf_document.h"
+#include "richedit/rtf/rtf_sink.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace rtf {
 
@@ -17,6 +20,27 @@ struct WriteOptions {
     // Write embedded objects as their pictures only (the "without objects" clipboard flavour).
     bool objectsAsPictures = false;
 };
+
+// Where the writer takes a document from, so that a large one never has to exist as one model: the
+// tables come from a first pass over the formats, the body from pieces of a few paragraphs each.
+class WriterSource {
+public:
+    virtual ~WriterSource() = default;
+    virtual DocumentInfo facts() = 0;
+    // Calls `run` with the format of every run and `paragraph` with the format of every paragraph,
+    // in document order. A run's format may be given as one object for runs that share it.
+    virtual void scanFormats(const std::function<void(const CharFormat&)>& run,
+                             const std::function<void(const ParaFormat&)>& paragraph) = 0;
+    // The next paragraphs, with the objects their runs name (a run's object indexes the piece's
+    // objects); null after the last. A piece stays valid until the next call.
+    virtual const Document* nextPiece() = 0;
+};
+
+// The source's document as RTF, handed to the sink in pieces of some tens of kilobytes as it is
+// made; the sink returns false to stop. False when the sink stopped the writing. The bytes are those
+// writeRtf gives for the same document as one model.
+bool writeRtf(WriterSource& source, const WriteOptions& options,
+              const std::function<bool(std::string_view)>& sink);
 
 // The whole document as RTF. The same document always gives the same bytes.
 std::string writeRtf(const Document& document, const WriteOptions& options = {});

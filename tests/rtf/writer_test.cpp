@@ -200,12 +200,13 @@ TEST(RtfWriter, TextEscapesAndDelimiters) {
              return doc({para({run(" x"), run("1", bold()), run("-"), run(".", bold())})});
          },
          header(kArial) + "\\pard\\f0\\fs20  x\\b 1\\b0 -\\b.\\par\r\n}\r\n"},
-        {"a control character other than tab and line",
+        // Any form it could take (\'01, \u1) reads back as nothing, so it is not text at all.
+        {"a control character other than tab and line is dropped",
          [] {
              return doc({para({run("a\x01"
                                    "b")})});
          },
-         header(kArial) + R"(\pard\f0\fs20 a\'01b\par)"
+         header(kArial) + R"(\pard\f0\fs20 ab\par)"
                           "\r\n}\r\n"},
         {"malformed UTF-8 becomes the replacement character",
          [] {

@@ -1,0 +1,218 @@
+#include "richedit/document_sink.h"
+
+#include "richedit/document_bridge.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace richedit {
+
+void DocumentSink::Paragraph::clear() {
+    runs.clear();
+    format = rtf::ParaFormat{};
+    mark = QTextCharFormat();
+    hasMark = false;
+    lastRunIsText = false;
+}
+
+DocumentSink::DocumentSink(QTextCursor& cursor, Mode mode, const Options& options)
+    : m_cursor(cursor), m_mode(mode), m_options(options), m_writer(cursor), m_document(cursor.document()) {
+    if (!m_document) {
+        m_closed = true;
+        return;
+    }
+    registerObjectHandler(*m_document);
+    if (mode == Mode::Load) {
+        m_undoWas = m_document->isUndoRedoEnabled();
+        m_document->setUndoRedoEnabled(false);
+        // Cleared inside the edit block, the whole load reaches the layout as one change covering
+        // the whole document, which Qt lays out lazily (a step now, the rest from its timer).
+        m_cursor = QTextCursor(m_document);
+        m_cursor.beginEditBlock();
+        m_document->clear();
+        return;
+    }
+    m_cursor.beginEditBlock();
+    if (m_cursor.hasSelection()) m_cursor.removeSelectedText();
+    m_ownFormat = m_cursor.blockFormat();
+    m_ownMark = m_cursor.block().charFormat();
+    m_ownList = m_cursor.currentList();
+    m_hadList = m_ownList;
+    if (m_ownList) m_ownListFormat = m_ownList->format();
+}
+
+DocumentSink::~DocumentSink() {
+    if (!m_closed) finish(rtf::ParaFormat{});
+}
+
+void DocumentSink::documentInfo(const rtf::DocumentInfo& info) {
+    m_defaultFormat = info.defaultFormat;
+    if (m_closed || m_mode != Mode::Load) return;
+    storeDocumentFacts(*m_document, info);
+    m_infoStored = true;
+}
+
+qsizetype DocumentSink::take(qsizetype wanted) {
+    if (m_mode != Mode::Load) return wanted;
+    const long long room = std::max(0LL, m_options.limit - m_used);
+    if (wanted > room) m_truncated = true;
+    const qsizetype granted = qsizetype(std::min<long long>(wanted, room));
+    m_used += granted;
+    return granted;
+}
+
+bool DocumentSink::beginContent() {
+    if (m_closed) return false;
+    if (!m_breakPending) return true;
+    // The paragraph break before this paragraph is taken only now: a mark at the very end of RTF is
+    // no break at all.
+    if (m_truncated || take(1) < 1) return false;
+    m_breakPending = false;
+    if (m_ended) {
+        write(*m_ended, false);
+        m_ended.reset();
+    }
+    return true;
+}
+
+void DocumentSink::append(QString text, const QTextCharFormat& format, bool mergeable) {
+    Paragraph& p = m_current;
+    const qsizetype wanted = text.size();
+    qsizetype granted = take(wanted);
+    if (granted < wanted) {
+        // Never keep half of a surrogate pair.
+        if (granted > 0 && text.at(granted - 1).isHighSurrogate()) {
+            --granted;
+            --m_used;
+        }
+        text.truncate(granted);
+    }
+    if (text.isEmpty()) return;
+    if (mergeable && p.lastRunIsText && m_lastTextFormat == &format) {
+        p.runs.back().text += text;
+        return;
+    }
+    p.runs.push_back(Run{std::move(text), format});
+    p.lastRunIsText = mergeable;
+    m_lastTextFormat = mergeable ? &format : nullptr;
+}
+
+void DocumentSink::text(std::string_view utf8, const rtf::CharFormat& format) {
+    if (utf8.empty() || !beginContent()) return;
+    if (m_truncated && m_current.hasMark) return;
+    const QTextCharFormat& f = m_writer.charFormat(format);
+    if (!m_current.hasMark) {
+        m_current.mark = f;
+        m_current.hasMark = true;
+    }
+    QString text = qtText(utf8);
+    if (m_options.entered) text = m_options.entered(std::move(text));
+    append(std::move(text), f, true);
+}
+
+void DocumentSink::object(rtf::EmbeddedObject&& object, const rtf::CharFormat& format) {
+    if (m_closed || m_truncated) return;
+    sharedObject(std::make_shared<const rtf::EmbeddedObject>(std::move(object)), format);
+}
+
+void DocumentSink::sharedObject(EmbeddedObjectPtr object, const rtf::CharFormat& format) {
+    if (!object || !beginContent()) return;
+    if (m_truncated && m_current.hasMark) return;
+    const QTextCharFormat& f = m_writer.charFormat(format);
+    if (!m_current.hasMark) {
+        m_current.mark = f;
+        m_current.hasMark = true;
+    }
+    append(QString(QChar::ObjectReplacementCharacter), makeObjectFormat(f, std::move(object)), false);
+}
+
+// The format a paragraph's mark gets: its first run's, or for an empty paragraph the one typing
+// into it would use.
+void DocumentSink::fixMark(Paragraph& p) {
+    if (p.hasMark) return;
+    p.mark = m_writer.lastCharFormat(m_defaultFormat);
+    p.hasMark = true;
+}
+
+void DocumentSink::paragraphEnd(const rtf::ParaFormat& format) {
+    if (!beginContent()) return;
+    fixMark(m_current);
+    m_current.format = format;
+    m_ended = std::move(m_current);
+    m_current.clear();
+    m_lastTextFormat = nullptr;
+    m_breakPending = true;
+}
+
+void DocumentSink::finish(const rtf::ParaFormat& lastParagraph) {
+    if (m_closed) return;
+    if (m_breakPending && m_options.finalMark == rtf::FinalMark::OpensParagraph) beginContent();
+    if (m_breakPending) {
+        // The last mark ended the document, or the limit stopped before the next paragraph.
+        if (m_ended) write(*m_ended, true);
+    } else {
+        m_current.format = lastParagraph;
+        fixMark(m_current);
+        write(m_current, true);
+    }
+    m_ended.reset();
+    m_current.clear();
+    close();
+}
+
+void DocumentSink::write(Paragraph& p, bool last) {
+    const bool first = m_written == 0;
+    ++m_written;
+    if (m_mode == Mode::Load) {
+        if (first) {
+            m_writer.formatCurrentBlock(p.format);
+            m_cursor.setBlockCharFormat(p.mark);
+        } else {
+            m_writer.startBlock(p.format, p.mark);
+        }
+        insertRuns(p);
+        return;
+    }
+    if (first) {
+        // A lone paragraph only brings text; the paragraph it lands in keeps its format.
+        insertRuns(p);
+        if (!last) m_writer.formatCurrentBlock(p.format);
+        return;
+    }
+    if (!last) {
+        m_writer.startBlock(p.format, p.mark);
+        insertRuns(p);
+        return;
+    }
+    // The text after the cursor ends up in the last paragraph, which keeps the format and list of
+    // the paragraph it came from.
+    if (m_hadList && !m_ownList) {
+        // Its list emptied and went away when the first paragraph left it: start it again.
+        QTextBlockFormat bf = m_ownFormat;
+        bf.clearProperty(QTextFormat::ObjectIndex);
+        m_cursor.insertBlock(bf, m_ownMark);
+        m_cursor.createList(m_ownListFormat);
+    } else {
+        m_cursor.insertBlock(m_ownFormat, m_ownMark);
+    }
+    insertRuns(p);
+}
+
+void DocumentSink::insertRuns(const Paragraph& p) {
+    for (const Run& run : p.runs)
+        m_cursor.insertText(run.text, run.format);
+}
+
+void DocumentSink::close() {
+    m_closed = true;
+    if (m_mode == Mode::Load && !m_infoStored) storeDocumentFacts(*m_document, rtf::DocumentInfo{});
+    m_cursor.endEditBlock();
+    if (m_mode == Mode::Load) {
+        m_document->setUndoRedoEnabled(m_undoWas);
+        registerObjectHandler(*m_document);
+    }
+}
+
+} // namespace richedit

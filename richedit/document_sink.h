@@ -1,0 +1,111 @@
+// Builds the engine's QTextDocument straight from the reader's calls, a paragraph at a time: no model
+// of the whole document is ever made, so reading costs the document Qt keeps plus one paragraph.
+//
+// A paragraph's format arrives with its mark, after its text, so each paragraph's text is held (as
+// Qt text and one format per run) until its mark comes, and then written with one block insertion.
+// Loading replaces the whole content and records nothing for undo; inserting replaces the cursor's
+// selection as one undo step, the first paragraph's text joining the paragraph at the cursor and the
+// last one's text joining what follows it (which keeps its own paragraph format).
+#pragma once
+
+#include "richedit/object_handler.h"
+#include "richedit/paragraph_writer.h"
+#include "richedit/rtf/rtf_sink.h"
+
+#include <QPointer>
+#include <QTextCursor>
+#include <QTextList>
+#include <QTextListFormat>
+
+#include <climits>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QTextDocument;
+
+namespace richedit {
+
+class DocumentSink : public rtf::RtfSink {
+public:
+    enum class Mode : std::uint8_t { Load, Insert };
+    struct Options {
+        rtf::FinalMark finalMark = rtf::FinalMark::EndsDocument;
+        // Load only: the number of characters (a paragraph break counts one, an object one) kept;
+        // whatever would go beyond it is dropped and truncated() tells so.
+        int limit = INT_MAX;
+        // What text becomes as it enters (the engine's upper-case style), when given.
+        std::function<QString(QString)> entered;
+    };
+
+    // Load: the cursor's document is emptied now and refilled; the cursor is left at its start.
+    // Insert: the cursor's selection goes now; the cursor ends after the inserted content.
+    DocumentSink(QTextCursor& cursor, Mode mode, const Options& options);
+    DocumentSink(QTextCursor& cursor, Mode mode) : DocumentSink(cursor, mode, Options{}) {}
+    ~DocumentSink() override;
+    DocumentSink(const DocumentSink&) = delete;
+    DocumentSink& operator=(const DocumentSink&) = delete;
+
+    void documentInfo(const rtf::DocumentInfo& info) override;
+    void text(std::string_view utf8, const rtf::CharFormat& format) override;
+    void paragraphEnd(const rtf::ParaFormat& format) override;
+    void object(rtf::EmbeddedObject&& object, const rtf::CharFormat& format) override;
+    // An object already shared (a model's object named by several runs stays one object).
+    void sharedObject(EmbeddedObjectPtr object, const rtf::CharFormat& format);
+    void finish(const rtf::ParaFormat& lastParagraph) override;
+
+    // Whether the limit cut something off.
+    bool truncated() const { return m_truncated; }
+
+private:
+    struct Run {
+        QString text;
+        QTextCharFormat format;
+    };
+    struct Paragraph {
+        std::vector<Run> runs;
+        rtf::ParaFormat format;
+        QTextCharFormat mark;
+        bool hasMark = false;
+        bool lastRunIsText = false;
+        void clear();
+    };
+
+    // Room for `wanted` more characters; counts what it grants.
+    qsizetype take(qsizetype wanted);
+    // Called before anything that belongs to the paragraph being filled.
+    bool beginContent();
+    void append(QString text, const QTextCharFormat& format, bool mergeable);
+    void fixMark(Paragraph& p);
+    void write(Paragraph& p, bool last);
+    void insertRuns(const Paragraph& p);
+    void close();
+
+    QTextCursor& m_cursor;
+    Mode m_mode;
+    Options m_options;
+    ParagraphWriter m_writer;
+    QTextDocument* m_document = nullptr;
+    bool m_undoWas = false;
+    bool m_closed = false;
+    bool m_infoStored = false;
+    rtf::CharFormat m_defaultFormat;
+
+    Paragraph m_current;
+    std::optional<Paragraph> m_ended; // ended by its mark, written once something follows it
+    std::size_t m_written = 0;        // paragraphs written
+    const QTextCharFormat* m_lastTextFormat = nullptr;
+
+    long long m_used = 0; // characters taken, for the limit
+    bool m_breakPending = false;
+    bool m_truncated = false;
+
+    // Insert: what the paragraph holding the text after the cursor keeps.
+    QTextBlockFormat m_ownFormat;
+    QTextCharFormat m_ownMark;
+    QPointer<QTextList> m_ownList;
+    bool m_hadList = false;
+    QTextListFormat m_ownListFormat;
+};
+
+} // namespace richedit

@@ -1,0 +1,116 @@
+#include "richedit/paragraph_writer.h"
+
+#include "richedit/format_conversion.h"
+
+#include <QTextBlock>
+#include <QTextList>
+
+#include <functional>
+
+namespace richedit {
+namespace {
+
+std::size_t mix(std::size_t h, std::uint64_t v) {
+    return h ^ (std::hash<std::uint64_t>()(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+}
+
+} // namespace
+
+std::size_t CharFormatHash::operator()(const rtf::CharFormat& c) const noexcept {
+    std::size_t h = std::hash<std::string>()(c.face);
+    h = mix(h, std::uint64_t(std::uint32_t(c.sizeTwips)) << 16 | c.weight);
+    const std::uint64_t flags = std::uint64_t(c.italic) | std::uint64_t(c.strikeout) << 1 |
+                                std::uint64_t(c.hidden) << 2 | std::uint64_t(c.caps) << 3 |
+                                std::uint64_t(c.smallCaps) << 4 | std::uint64_t(c.protect) << 5 |
+                                std::uint64_t(c.link) << 6 | std::uint64_t(c.autoTextColor) << 7 |
+                                std::uint64_t(c.autoBackColor) << 8 | std::uint64_t(c.underline) << 16 |
+                                std::uint64_t(c.vertical) << 24;
+    h = mix(h, flags);
+    h = mix(h, std::uint64_t(c.textColor) << 32 | c.backColor);
+    h = mix(h, std::uint64_t(c.lcid) << 16 | std::uint64_t(c.charset) << 8 | c.pitchAndFamily);
+    h = mix(h, std::uint32_t(c.offsetTwips));
+    if (!c.linkTarget.empty()) h = mix(h, std::hash<std::string>()(c.linkTarget));
+    return h;
+}
+
+QString qtText(std::string_view utf8) {
+    QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    if (utf8.find_first_of("\x0B\r\n\xE2") == std::string_view::npos) return text;
+    for (QChar& ch : text) {
+        const char16_t u = ch.unicode();
+        if (u == 0x0B || u == u'\r' || u == u'\n' || u == 0x2029) ch = QChar::LineSeparator;
+    }
+    return text;
+}
+
+const QTextCharFormat& ParagraphWriter::charFormat(const rtf::CharFormat& format) {
+    if (m_last && *m_lastKey == format) return *m_last;
+    auto it = m_charFormats.find(format);
+    if (it == m_charFormats.end()) it = m_charFormats.emplace(format, toQtCharFormat(format)).first;
+    m_lastKey = &it->first;
+    m_last = &it->second;
+    return it->second;
+}
+
+const QTextCharFormat& ParagraphWriter::lastCharFormat(const rtf::CharFormat& fallback) {
+    return m_last ? *m_last : charFormat(fallback);
+}
+
+const QTextBlockFormat& ParagraphWriter::blockFormat(const rtf::ParaFormat& format) {
+    if (!m_haveBlockFormat || !(m_lastParaFormat == format)) {
+        m_lastParaFormat = format;
+        m_lastBlockFormat = toQtBlockFormat(format);
+        m_haveBlockFormat = true;
+    }
+    return m_lastBlockFormat;
+}
+
+void ParagraphWriter::startBlock(const rtf::ParaFormat& format, const QTextCharFormat& mark) {
+    const bool numbered = format.numbering != rtf::Numbering::None;
+    const bool join = numbered && m_list && sameList(m_listFormat, format);
+    if (join) {
+        QTextBlockFormat bf = blockFormat(format);
+        bf.setObjectIndex(m_list->objectIndex());
+        m_cursor.insertBlock(bf, mark);
+        return;
+    }
+    m_cursor.insertBlock(blockFormat(format), mark);
+    beginList(format);
+}
+
+void ParagraphWriter::formatCurrentBlock(const rtf::ParaFormat& format) {
+    const QTextBlock block = m_cursor.block();
+    QTextList* list = block.textList();
+    const bool numbered = format.numbering != rtf::Numbering::None;
+    // setBlockFormat sets the list membership too (none unless the format names a list).
+    QTextBlockFormat bf = blockFormat(format);
+    if (list && numbered && sameList(fromQtBlockFormat(block), format)) {
+        bf.setObjectIndex(list->objectIndex());
+        m_cursor.setBlockFormat(bf);
+        m_list = list;
+        m_listFormat = format;
+        return;
+    }
+    const QTextBlock previous = block.previous();
+    QTextList* previousList = previous.isValid() ? previous.textList() : nullptr;
+    if (numbered && previousList && sameList(fromQtBlockFormat(previous), format)) {
+        bf.setObjectIndex(previousList->objectIndex());
+        m_cursor.setBlockFormat(bf);
+        m_list = previousList;
+        m_listFormat = format;
+        return;
+    }
+    m_cursor.setBlockFormat(bf);
+    beginList(format);
+}
+
+void ParagraphWriter::beginList(const rtf::ParaFormat& format) {
+    if (format.numbering == rtf::Numbering::None) {
+        m_list = nullptr;
+        return;
+    }
+    m_list = m_cursor.createList(toQtListFormat(format));
+    m_listFormat = format;
+}
+
+} // namespace richedit

@@ -1,0 +1,59 @@
+// Writing paragraphs into a QTextDocument through a QTextCursor: rtf formats converted to Qt formats
+// once each, paragraphs started and formatted with their lists. Shared by the document sink (loads
+// and inserts) and by applyParaFormat.
+#pragma once
+
+#include "richedit/rtf/rtf_document.h"
+
+#include <QString>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
+
+#include <string_view>
+#include <unordered_map>
+
+class QTextList;
+
+namespace richedit {
+
+// The model's text as Qt text: a line break inside a paragraph is U+000B in the model and U+2028 in
+// Qt; CR, LF and U+2029 inside a run become line breaks too, so they never split a block behind the
+// model's back (and every character still counts one position).
+QString qtText(std::string_view utf8);
+
+struct CharFormatHash {
+    std::size_t operator()(const rtf::CharFormat& c) const noexcept;
+};
+
+class ParagraphWriter {
+public:
+    explicit ParagraphWriter(QTextCursor& cursor) : m_cursor(cursor) {}
+
+    // Converting an rtf format costs more than looking it up, so each distinct one is converted once.
+    const QTextCharFormat& charFormat(const rtf::CharFormat& format);
+    const QTextBlockFormat& blockFormat(const rtf::ParaFormat& format);
+    // The last character format looked up, or the given one when there was none yet: what typing
+    // into an empty paragraph after the text so far would use.
+    const QTextCharFormat& lastCharFormat(const rtf::CharFormat& fallback);
+
+    // Starts a new paragraph after the cursor's, numbered into the running list when it fits.
+    void startBlock(const rtf::ParaFormat& format, const QTextCharFormat& mark);
+    // Gives the cursor's paragraph the format, moving it into or out of a list as the format says.
+    void formatCurrentBlock(const rtf::ParaFormat& format);
+
+private:
+    void beginList(const rtf::ParaFormat& format);
+
+    QTextCursor& m_cursor;
+    std::unordered_map<rtf::CharFormat, QTextCharFormat, CharFormatHash> m_charFormats;
+    const rtf::CharFormat* m_lastKey = nullptr;
+    const QTextCharFormat* m_last = nullptr;
+    bool m_haveBlockFormat = false;
+    rtf::ParaFormat m_lastParaFormat;
+    QTextBlockFormat m_lastBlockFormat;
+    QTextList* m_list = nullptr;
+    rtf::ParaFormat m_listFormat;
+};
+
+} // namespace richedit
