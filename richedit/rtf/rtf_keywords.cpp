@@ -182,6 +182,7 @@ constexpr Entry kKeywords[] = {
     {"pmmetafile", Keyword::OtherBlip, Kind::Value, 0},
     {"pn", Keyword::Pn, Kind::Destination, 0},
     {"pndec", Keyword::PnDec, Kind::Flag, 0},
+    {"pnf", Keyword::PnF, Kind::Value, 0},
     {"pngblip", Keyword::PngBlip, Kind::Flag, 0},
     {"pnindent", Keyword::PnIndent, Kind::Value, 0},
     {"pnlcltr", Keyword::PnLcltr, Kind::Flag, 0},

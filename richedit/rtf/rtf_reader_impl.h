@@ -164,6 +164,9 @@ constexpr std::size_t kMaxShapePropName = 32;
 
 // Cuts UTF-8 text to at most max bytes without splitting a character.
 void truncateUtf8(std::string& s, std::size_t max);
+// A face name as the document keeps it: no control characters, no blanks at either end, at most
+// kMaxFaceBytes. Written and read again, it stays the same.
+void normalizeFaceName(std::string& name);
 // Decodes UTF-8 to code points.
 std::u32string toU32(std::string_view utf8);
 
