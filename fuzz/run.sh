@@ -19,6 +19,15 @@ if [ -d "$corpus_src" ]; then
         cp "$f" "$work/seed-$(echo "$f" | cksum | cut -d' ' -f1).rtf"
     done
 fi
+# The costly shapes (bench/costly_documents.h) up to the size limit, when the project is built.
+generate=${SCRIVLET_BUILD_DIR:-$root/build}/bench/rtf_generate
+if [ -x "$generate" ]; then
+    for shape in fields tabs fonts paragraphs linefeeds pictures; do
+        for bytes in 65536 1000000; do
+            [ -f "$work/seed-$shape-$bytes" ] || "$generate" --shape "$shape" "$bytes" "$work/seed-$shape-$bytes"
+        done
+    done
+fi
 cd "$here/out"
 exec nice "./$target" "$work" -max_total_time="$seconds" -rss_limit_mb=3072 -max_len=1048576 \
     -timeout=60 -print_final_stats=1 -artifact_prefix="$here/out/$target-"
