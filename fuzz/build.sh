@@ -1,20 +1,11 @@
 #!/bin/sh
-# Builds the RTF reader fuzzer with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer into
-# fuzz/out/. Needs clang++ (14 or later) and its runtime libraries.
+# Builds the fuzz targets into fuzz/out/ with libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer: rtf_reader_fuzzer (the reader alone), document_fuzzer (stream-in and
+# stream-out through the engine's document, with a memory bound) and roundtrip_fuzzer (read, write,
+# read, write). Needs clang++ (14 or later) with its runtime libraries, CMake and Qt 6.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(dirname "$here")
-mkdir -p "$here/out"
 CXX=${CXX:-clang++}
-"$CXX" -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -I"$root" \
-    "$here/rtf_reader_fuzzer.cpp" \
-    "$root"/richedit/rtf/rtf_tokenizer.cpp \
-    "$root"/richedit/rtf/rtf_reader*.cpp \
-    "$root"/richedit/rtf/rtf_keywords.cpp \
-    "$root"/richedit/rtf/rtf_builder.cpp \
-    "$root"/richedit/rtf/rtf_codepage.cpp \
-    "$root"/richedit/rtf/plain_text.cpp \
-    "$root"/base/utf8.cpp \
-    -o "$here/out/rtf_reader_fuzzer"
-echo "built $here/out/rtf_reader_fuzzer"
+cmake -S "$here" -B "$here/out/build" -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_BUILD_TYPE=None >/dev/null
+cmake --build "$here/out/build" -j"${JOBS:-2}"
+echo "built $here/out/rtf_reader_fuzzer $here/out/document_fuzzer $here/out/roundtrip_fuzzer"

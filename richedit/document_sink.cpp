@@ -55,7 +55,6 @@ void DocumentSink::documentInfo(const rtf::DocumentInfo& info) {
 }
 
 qsizetype DocumentSink::take(qsizetype wanted) {
-    if (m_mode != Mode::Load) return wanted;
     const long long room = std::max(0LL, m_options.limit - m_used);
     if (wanted > room) m_truncated = true;
     const qsizetype granted = qsizetype(std::min<long long>(wanted, room));

@@ -31,8 +31,8 @@ public:
     enum class Mode : std::uint8_t { Load, Insert };
     struct Options {
         rtf::FinalMark finalMark = rtf::FinalMark::EndsDocument;
-        // Load only: the number of characters (a paragraph break counts one, an object one) kept;
-        // whatever would go beyond it is dropped and truncated() tells so.
+        // The number of characters (a paragraph break counts one, an object one) taken in; whatever
+        // would go beyond it is dropped and truncated() tells so.
         int limit = INT_MAX;
         // What text becomes as it enters (the engine's upper-case style), when given.
         std::function<QString(QString)> entered;

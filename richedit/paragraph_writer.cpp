@@ -33,13 +33,38 @@ std::size_t CharFormatHash::operator()(const rtf::CharFormat& c) const noexcept 
     return h;
 }
 
+std::size_t ParaFormatHash::operator()(const rtf::ParaFormat& p) const noexcept {
+    std::size_t h = std::hash<std::uint64_t>()(std::uint64_t(p.alignment) | std::uint64_t(p.numbering) << 8 |
+                                                std::uint64_t(p.numberingStyle) << 16 | std::uint64_t(p.bulletChar) << 32);
+    h = mix(h, std::uint64_t(std::uint32_t(p.leftIndent)) << 32 | std::uint32_t(p.rightIndent));
+    h = mix(h, std::uint64_t(std::uint32_t(p.firstIndent)) << 32 | std::uint32_t(p.spaceBefore));
+    h = mix(h, std::uint64_t(std::uint32_t(p.spaceAfter)) << 32 | std::uint32_t(p.lineSpacing));
+    h = mix(h, std::uint64_t(std::uint32_t(p.numberingStart)) << 32 | std::uint32_t(p.numberingTab));
+    for (const rtf::TabStop& t : p.tabs)
+        h = mix(h, std::uint64_t(std::uint32_t(t.positionTwips)) << 16 | std::uint64_t(t.alignment) << 8 |
+                       std::uint64_t(t.leader));
+    return h;
+}
+
+namespace {
+
+bool isBreak(char16_t u) {
+    return u == 0x0B || u == u'\r' || u == u'\n' || u == 0x2029;
+}
+
+} // namespace
+
 QString qtText(std::string_view utf8) {
     QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-    if (utf8.find_first_of("\x0B\r\n\xE2") == std::string_view::npos) return text;
-    for (QChar& ch : text) {
-        const char16_t u = ch.unicode();
-        if (u == 0x0B || u == u'\r' || u == u'\n' || u == 0x2029) ch = QChar::LineSeparator;
-    }
+    const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    while (i < size && !isBreak(data[i]))
+        ++i;
+    if (i == size) return text;
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    for (; i < size; ++i)
+        if (isBreak(out[i])) out[i] = QChar::LineSeparator;
     return text;
 }
 
@@ -57,12 +82,12 @@ const QTextCharFormat& ParagraphWriter::lastCharFormat(const rtf::CharFormat& fa
 }
 
 const QTextBlockFormat& ParagraphWriter::blockFormat(const rtf::ParaFormat& format) {
-    if (!m_haveBlockFormat || !(m_lastParaFormat == format)) {
-        m_lastParaFormat = format;
-        m_lastBlockFormat = toQtBlockFormat(format);
-        m_haveBlockFormat = true;
-    }
-    return m_lastBlockFormat;
+    if (m_lastBlock && *m_lastParaKey == format) return *m_lastBlock;
+    auto it = m_blockFormats.find(format);
+    if (it == m_blockFormats.end()) it = m_blockFormats.emplace(format, toQtBlockFormat(format)).first;
+    m_lastParaKey = &it->first;
+    m_lastBlock = &it->second;
+    return it->second;
 }
 
 void ParagraphWriter::startBlock(const rtf::ParaFormat& format, const QTextCharFormat& mark) {

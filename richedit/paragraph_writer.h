@@ -25,6 +25,9 @@ QString qtText(std::string_view utf8);
 struct CharFormatHash {
     std::size_t operator()(const rtf::CharFormat& c) const noexcept;
 };
+struct ParaFormatHash {
+    std::size_t operator()(const rtf::ParaFormat& p) const noexcept;
+};
 
 class ParagraphWriter {
 public:
@@ -49,9 +52,9 @@ private:
     std::unordered_map<rtf::CharFormat, QTextCharFormat, CharFormatHash> m_charFormats;
     const rtf::CharFormat* m_lastKey = nullptr;
     const QTextCharFormat* m_last = nullptr;
-    bool m_haveBlockFormat = false;
-    rtf::ParaFormat m_lastParaFormat;
-    QTextBlockFormat m_lastBlockFormat;
+    std::unordered_map<rtf::ParaFormat, QTextBlockFormat, ParaFormatHash> m_blockFormats;
+    const rtf::ParaFormat* m_lastParaKey = nullptr;
+    const QTextBlockFormat* m_lastBlock = nullptr;
     QTextList* m_list = nullptr;
     rtf::ParaFormat m_listFormat;
 };

@@ -8,7 +8,6 @@
 #include "richedit/rich_edit_internal.h"
 #include "richedit/rich_edit_text.h"
 #include "richedit/rtf/plain_text.h"
-#include "richedit/rtf/rtf_builder.h"
 #include "richedit/rtf/rtf_reader.h"
 #include "richedit/rtf/rtf_writer.h"
 
@@ -86,19 +85,24 @@ rtf::ParaFormat RichEditWindow::plainParaFormat() const {
     return para;
 }
 
-void RichEditWindow::loadWholeDocument(EditScope& scope, std::uint32_t format, EditStream& stream) {
+void RichEditWindow::streamIntoDocument(EditScope& scope, std::uint32_t format, EditStream& stream,
+                                        bool overSelection) {
     Q_ASSERT(m_scope && scope.allowed());
+    // Text takes the formats of the place it goes to.
+    const rtf::CharFormat charFormat = overSelection ? insertionFormat() : m_defaultFormat;
+    const rtf::ParaFormat paraFormat = overSelection ? fromQtBlockFormat(textCursor().block()) : plainParaFormat();
+    QTextCursor cursor = overSelection ? textCursor() : QTextCursor(document());
     bool truncated = false;
     {
         // The document is built as the stream arrives; what lies beyond the limit is never made.
-        QTextCursor cursor(document());
         std::optional<DocumentSink> sink;
         DocumentSink::Options options;
         options.limit = scope.room(INT_MAX);
         options.entered = [&scope](QString text) { return scope.entered(std::move(text)); };
-        IncomingStream incoming(format, m_defaultFormat, plainParaFormat(), [&](rtf::FinalMark mark) -> rtf::RtfSink& {
+        const DocumentSink::Mode mode = overSelection ? DocumentSink::Mode::Insert : DocumentSink::Mode::Load;
+        IncomingStream incoming(format, charFormat, paraFormat, [&](rtf::FinalMark mark) -> rtf::RtfSink& {
             options.finalMark = mark;
-            sink.emplace(cursor, DocumentSink::Mode::Load, options);
+            sink.emplace(cursor, mode, options);
             return *sink;
         });
         // On an error, what arrived before it is still taken in.
@@ -107,21 +111,8 @@ void RichEditWindow::loadWholeDocument(EditScope& scope, std::uint32_t format, E
         truncated = sink && sink->truncated();
     }
     if (truncated) scope.limitReached();
-    setTextCursor(QTextCursor(document()));
-}
-
-// Reads the stream into a model, for insertion over the selection.
-static rtf::Document readIncomingModel(std::uint32_t format, const rtf::CharFormat& charFormat,
-                                       const rtf::ParaFormat& paraFormat,
-                                       const std::function<void(IncomingStream&)>& read) {
-    std::optional<rtf::DocumentBuilder> builder;
-    IncomingStream incoming(format, charFormat, paraFormat, [&](rtf::FinalMark mark) -> rtf::RtfSink& {
-        builder.emplace(mark);
-        return *builder;
-    });
-    read(incoming);
-    incoming.finish();
-    return builder ? builder->takeDocument() : rtf::Document{};
+    // A load leaves the caret at the start; an insertion after what it inserted.
+    setTextCursor(overSelection ? cursor : QTextCursor(document()));
 }
 
 int RichEditWindow::streamIn(std::uint32_t format, EditStream& stream) {
@@ -130,20 +121,16 @@ int RichEditWindow::streamIn(std::uint32_t format, EditStream& stream) {
         return 0;
     }
     if (format & SFF_SELECTION) {
-        const rtf::Document model = readIncomingModel(format, insertionFormat(), fromQtBlockFormat(textCursor().block()),
-                                                      [&](IncomingStream& in) {
-                                                          readStream(stream, [&](std::string_view chunk) { in.feed(chunk); });
-                                                      });
         const int kept = textLength() - selection().length();
         {
             EditScope scope(*this, Edit::StreamInSelection);
-            insertModel(scope, model);
+            if (scope.allowed()) streamIntoDocument(scope, format, stream, true);
         }
         return textLength() - kept;
     }
     {
         EditScope scope(*this, Edit::Load);
-        loadWholeDocument(scope, format, stream);
+        if (scope.allowed()) streamIntoDocument(scope, format, stream, false);
     }
     return textLength();
 }

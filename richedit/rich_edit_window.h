@@ -256,8 +256,9 @@ private:
 
     // Streaming (rich_edit_stream.cpp).
     bool readStream(EditStream& stream, const std::function<void(std::string_view)>& consume);
-    // Inside a load scope: the document replaced by the stream's content as it arrives.
-    void loadWholeDocument(EditScope& scope, std::uint32_t format, EditStream& stream);
+    // Inside a load or stream-in scope: the stream's content replaces the document (or the
+    // selection) as it arrives.
+    void streamIntoDocument(EditScope& scope, std::uint32_t format, EditStream& stream, bool overSelection);
     rtf::ParaFormat plainParaFormat() const; // what loaded text paragraphs get
 
     // Lines (rich_edit_lines.cpp).

@@ -182,6 +182,7 @@ constexpr Entry kKeywords[] = {
     {"pmmetafile", Keyword::OtherBlip, Kind::Value, 0},
     {"pn", Keyword::Pn, Kind::Destination, 0},
     {"pndec", Keyword::PnDec, Kind::Flag, 0},
+    {"pnf", Keyword::PnF, Kind::Value, 0},
     {"pngblip", Keyword::PngBlip, Kind::Flag, 0},
     {"pnindent", Keyword::PnIndent, Kind::Value, 0},
     {"pnlcltr", Keyword::PnLcltr, Kind::Flag, 0},
@@ -299,31 +300,42 @@ constexpr bool isSorted() {
 }
 static_assert(isSorted(), "the keyword table must stay sorted and free of duplicates");
 
-// Where the words of each first letter start in the table, so a look-up searches one letter's words.
-constexpr std::array<std::uint16_t, 257> makeFirstLetterIndex() {
-    std::array<std::uint16_t, 257> index{};
-    std::size_t entry = 0;
-    for (std::size_t c = 0; c < 256; ++c) {
-        index[c] = std::uint16_t(entry);
-        while (entry < std::size(kKeywords) && static_cast<unsigned char>(kKeywords[entry].name[0]) == c)
-            ++entry;
+// The table again as an open-addressed hash of the names, built at compile time: a look-up hashes the
+// word once and compares it with one name, mostly.
+constexpr std::uint32_t hashName(std::string_view name) {
+    std::uint32_t h = 2166136261u; // FNV-1a
+    for (char c : name) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 16777619u;
     }
-    index[256] = std::uint16_t(entry);
-    return index;
+    return h;
 }
-constexpr std::array<std::uint16_t, 257> kFirstLetter = makeFirstLetterIndex();
+
+constexpr std::size_t kSlots = 1024;
+static_assert(std::size(kKeywords) * 2 < kSlots, "the keyword hash needs room to stay sparse");
+
+constexpr std::array<std::int16_t, kSlots> makeSlots() {
+    std::array<std::int16_t, kSlots> slots{};
+    for (std::int16_t& slot : slots)
+        slot = -1;
+    for (std::size_t i = 0; i < std::size(kKeywords); ++i) {
+        std::size_t at = hashName(kKeywords[i].name) & (kSlots - 1);
+        while (slots[at] >= 0)
+            at = (at + 1) & (kSlots - 1);
+        slots[at] = std::int16_t(i);
+    }
+    return slots;
+}
+constexpr std::array<std::int16_t, kSlots> kSlotOf = makeSlots();
 
 } // namespace
 
 KeywordInfo lookupKeyword(std::string_view word) {
-    if (word.empty()) return {};
-    const auto c = static_cast<unsigned char>(word[0]);
-    const Entry* begin = kKeywords + kFirstLetter[c];
-    const Entry* end = kKeywords + kFirstLetter[c + 1];
-    const Entry* it =
-        std::lower_bound(begin, end, word, [](const Entry& e, std::string_view w) { return e.name < w; });
-    if (it == end || it->name != word) return {};
-    return {it->keyword, it->kind, it->character};
+    for (std::size_t at = hashName(word) & (kSlots - 1); kSlotOf[at] >= 0; at = (at + 1) & (kSlots - 1)) {
+        const Entry& e = kKeywords[std::size_t(kSlotOf[at])];
+        if (e.name == word) return {e.keyword, e.kind, e.character};
+    }
+    return {};
 }
 
 } // namespace rtf

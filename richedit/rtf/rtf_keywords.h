@@ -84,6 +84,7 @@ enum class Keyword : std::uint8_t {
     Plain,
     Pn,
     PnDec,
+    PnF,
     PngBlip,
     PnIndent,
     PnLcltr,

@@ -48,7 +48,7 @@ constexpr std::array<ReaderImpl::Handler, kKeywordCount> ReaderImpl::makeHandler
     set(&ReaderImpl::drawingObjectWord, {K::Do, K::DpTxbxText});
     set(&ReaderImpl::listWord, {K::ListTable, K::List, K::ListLevel, K::LevelText, K::ListOverrideTable,
                                 K::ListOverride, K::ListId, K::LevelNfc, K::LevelStartAt, K::Ls, K::Ilvl});
-    set(&ReaderImpl::pnWord, {K::Pn, K::PnTxtA, K::PnTxtB, K::PnBullet, K::PnBody, K::PnCont, K::PnDec,
+    set(&ReaderImpl::pnWord, {K::Pn, K::PnTxtA, K::PnTxtB, K::PnF, K::PnBullet, K::PnBody, K::PnCont, K::PnDec,
                               K::PnLcltr, K::PnUcltr, K::PnLcrm, K::PnUcrm, K::PnStart, K::PnIndent});
     // \rtf, \bin (its data arrives as Binary tokens), \intbl and \shppict (its picture is read where the
     // group stands) need nothing.

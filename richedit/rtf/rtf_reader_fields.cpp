@@ -26,7 +26,8 @@ public:
     std::string next() {
         skipSpace();
         std::string arg;
-        if (m_pos < m_text.size() && m_text[m_pos] == '"') {
+        m_quoted = m_pos < m_text.size() && m_text[m_pos] == '"';
+        if (m_quoted) {
             ++m_pos;
             while (m_pos < m_text.size() && m_text[m_pos] != '"') {
                 if (m_text[m_pos] == '\\' && m_pos + 1 < m_text.size()) ++m_pos;
@@ -39,6 +40,9 @@ public:
         }
         return arg;
     }
+
+    // Whether the last argument was quoted: "\\l" is an address, not a switch.
+    bool quoted() const { return m_quoted; }
 
     // The field's kind: its first word in capitals.
     std::string kind() {
@@ -55,6 +59,7 @@ private:
 
     std::string_view m_text;
     std::size_t m_pos = 0;
+    bool m_quoted = false;
 };
 
 // A switch argument ("\l"): its letter in lower case, or 0.
@@ -70,7 +75,7 @@ std::string hyperlinkTarget(std::string_view instruction) {
     std::string anchor;
     while (!args.atEnd()) {
         std::string arg = args.next();
-        if (switchLetter(arg)) {
+        if (!args.quoted() && switchLetter(arg)) {
             std::string value = args.next();
             if (switchLetter(arg) == 'l') anchor = value;
             continue; // \o tooltip, \t frame, \m, \n: not part of the address
@@ -120,10 +125,11 @@ std::optional<SymbolRequest> symbolRequest(std::string_view instruction) {
     SymbolRequest request;
     request.code = *code;
     while (!args.atEnd()) {
-        const char sw = switchLetter(args.next());
+        const std::string arg = args.next();
+        const char sw = args.quoted() ? 0 : switchLetter(arg);
         if (sw == 'f') {
             request.font = args.next();
-            utf8Truncate(request.font, kMaxFaceBytes);
+            normalizeFaceName(request.font);
         } else if (sw == 's') {
             if (const std::optional<std::uint32_t> points = parseCode(args.next()))
                 request.points = std::int32_t(std::min<std::uint32_t>(*points, 1638));
@@ -188,6 +194,8 @@ void ReaderImpl::fieldWord(const Word& w) {
                     return;
                 }
                 std::string target = hyperlinkTarget(field.instruction);
+                // Control characters are no part of an address, and would not be written back.
+                std::erase_if(target, [](char c) { return static_cast<unsigned char>(c) < 0x20; });
                 utf8Truncate(target, kMaxLinkTarget);
                 std::string().swap(field.instruction);
                 if (!target.empty()) {

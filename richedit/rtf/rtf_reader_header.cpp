@@ -139,7 +139,7 @@ void ReaderImpl::fontNameBytes(std::string_view bytes) {
 
 namespace {
 
-// Without blanks at either end: a name cut short may end in one, which the next reading would drop.
+// Without blanks at either end.
 void trimBlanks(std::string& name) {
     const auto first = name.find_first_not_of(' ');
     const auto last = name.find_last_not_of(' ');
@@ -148,15 +148,24 @@ void trimBlanks(std::string& name) {
 
 } // namespace
 
+namespace reader {
+
+void normalizeFaceName(std::string& name) {
+    // Control characters (a \'00 in the name) would be written in a form the next reading drops,
+    // and a name cut short may end in a blank, which the next reading would trim.
+    std::erase_if(name, [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    trimBlanks(name);
+    utf8Truncate(name, kMaxFaceBytes);
+    trimBlanks(name);
+}
+
+} // namespace reader
+
 void ReaderImpl::commitFont() {
     if (!m_fontPending) return;
     m_fontPending = false;
     m_fontDecoder.flush(m_font.name);
-    // Control characters (a \'00 in the name) would be written in a form the next reading drops.
-    std::erase_if(m_font.name, [](char c) { return static_cast<unsigned char>(c) < 0x20; });
-    trimBlanks(m_font.name);
-    utf8Truncate(m_font.name, kMaxFaceBytes);
-    trimBlanks(m_font.name);
+    normalizeFaceName(m_font.name);
     if (!m_font.name.empty()) m_fontsByName.insert_or_assign(m_font.name, m_fontNumber);
     m_fonts[m_fontNumber] = std::move(m_font);
     m_font = FontEntry{};

@@ -166,6 +166,9 @@ constexpr std::size_t kMaxShapePropName = 32;
 
 using base::toU32;
 using base::utf8Truncate;
+// A face name as the document keeps it: no control characters, no blanks at either end, at most
+// kMaxFaceBytes. Written and read again, it stays the same.
+void normalizeFaceName(std::string& name);
 
 } // namespace reader
 

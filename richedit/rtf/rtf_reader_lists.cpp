@@ -172,6 +172,10 @@ void ReaderImpl::pnWord(const Word& w) {
         else
             skipGroup();
         return;
+    case Keyword::PnF:
+        // The number's font: its text (a symbol font's bullet byte) is read in that font's code page.
+        if (g.dest == Dest::Pn && w.hasParam) g.chars.font = w.param;
+        return;
     default:
         break;
     }

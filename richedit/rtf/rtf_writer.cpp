@@ -280,12 +280,22 @@ int halfPointsOf(std::int32_t twips) {
     return hp < 1 ? 1 : hp;
 }
 
-// Whether two paragraphs share their paragraph properties; a \page before one is not one of them.
-bool sameLayout(const ParaFormat& a, const ParaFormat& b) {
-    if (a.afterPageBreak == b.afterPageBreak) return a == b;
-    ParaFormat c = a;
-    c.afterPageBreak = b.afterPageBreak;
-    return c == b;
+// A paragraph's properties as the output states them. A \page before it is not one of them, and
+// what is not written (the numbering details of an unnumbered paragraph, the kind of a spacing of
+// zero) does not come back when read: paragraphs that differ only there share one \pard, so that a
+// second save gives the bytes of the first.
+ParaFormat writtenLayout(const ParaFormat& pf) {
+    ParaFormat w = pf;
+    const ParaFormat defaults;
+    w.afterPageBreak = false;
+    if (w.numbering == Numbering::None) {
+        w.numberingStyle = defaults.numberingStyle;
+        w.numberingStart = defaults.numberingStart;
+        w.numberingTab = defaults.numberingTab;
+        w.bulletChar = defaults.bulletChar;
+    }
+    if (w.lineSpacing == 0) w.lineSpacingMultiple = false;
+    return w;
 }
 
 bool isBulletSymbol(std::uint32_t ch) {
@@ -560,11 +570,12 @@ private:
         const int textFont = para.runs.empty() ? std::max(m_state.font, 0) : fontOf(para.runs.front().format);
         // A \page goes where a word processor writes it: after the previous paragraph's mark.
         if (pf.afterPageBreak) word("\\page");
-        if (!m_haveWrittenPara || !sameLayout(m_writtenPara, pf)) {
+        ParaFormat layout = writtenLayout(pf);
+        if (!m_haveWrittenPara || !(m_writtenPara == layout)) {
             word("\\pard");
             writeNumberText(pf, m_number, textFont);
             writeParagraphFormat(pf, textFont);
-            m_writtenPara = pf;
+            m_writtenPara = std::move(layout);
             m_haveWrittenPara = true;
         } else {
             writeNumberText(pf, m_number, textFont);
@@ -995,7 +1006,7 @@ private:
     std::uint8_t m_lastFontCharset = 0;
     std::uint8_t m_lastFontPitch = 0;
 
-    // Paragraphs: the format last written after \\pard, and the running number.
+    // Paragraphs: the layout last written after \\pard, and the running number.
     std::size_t m_paragraphs = 0;
     bool m_haveWrittenPara = false;
     ParaFormat m_writtenPara;

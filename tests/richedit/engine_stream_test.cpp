@@ -120,6 +120,20 @@ TEST_F(EngineTest, StreamInWithoutRoomStopsAtTheLimit) {
     EXPECT_EQ(rec.count(EN_MAXTEXT), 1);
 }
 
+TEST_F(EngineTest, StreamInOverTheSelectionStopsAtTheLimitAndUndoesAsOneStep) {
+    w->exLimitText(12);
+    loadText("abc def");
+    w->setSel(4, 7);
+    streamInString(*w, SF_RTF | SFF_SELECTION, "{\\rtf1 one\\par two three}");
+    // 12 characters at most: "abc " stays, "one", the break and "two " fit.
+    EXPECT_EQ(w->getTextRange(0, -1), "abc one\rtwo ");
+    EXPECT_EQ(rec.count(EN_MAXTEXT), 1);
+    EXPECT_EQ(w->exGetSel().cpMin, 12);
+    ASSERT_TRUE(w->canUndo());
+    w->undo();
+    EXPECT_EQ(w->getTextRange(0, -1), "abc def");
+}
+
 TEST_F(EngineTest, UnicodeTextStreamsAsUtf16) {
     const std::string utf16("h\0i\0\r\0\n\0\xAC\x20", 10);
     streamInString(*w, SF_TEXT | SF_UNICODE, utf16);

@@ -204,3 +204,35 @@ TEST(RtfRoundTrip, CorpusDocumentsAreStable) {
     }
     EXPECT_GT(files, 0);
 }
+
+// Inputs the round-trip fuzzer found (reduced): reading them, saving, reading and saving again once
+// changed the text or the bytes of the second save.
+TEST(RtfRoundTrip, FuzzFindingsSaveTheSameTwice) {
+    const std::string thirtyBytes = "Wingdings and thirty bytes lon"; // 30 bytes, then a blank
+    const struct {
+        const char* name;
+        std::string input;
+    } rows[] = {
+        {"numbering details of an unnumbered paragraph",
+         "{\\rtf1\\pard\\li283{\\*\\pn\\pnstart5\\pnindent200}a\\par\\pard\\li283 b\\par}"},
+        {"a SYMBOL field's font name cut to a blank",
+         "{\\rtf1{\\field{\\*\\fldinst SYMBOL 65 \\\\f \"" + thirtyBytes + " x\"}{\\fldrslt A}}}"},
+        {"a SYMBOL field's font name with a control character",
+         "{\\rtf1{\\field{\\*\\fldinst SYMBOL 65 \\\\f \"Sym\\'03bol\"}{\\fldrslt A}}}"},
+        {"a control character in a link address",
+         "{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"http://a\\'01b\"}{\\fldrslt x}}"
+         "{\\field{\\*\\fldinst HYPERLINK \"http://ab\"}{\\fldrslt y}}}"},
+        {"a bullet in the symbol font named by \\pnf, read under another font",
+         "{\\rtf1{\\fonttbl{\\f0\\fcharset204 Cyr;}{\\f1\\fcharset2 Symbol;}}\\f0\\pard"
+         "{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}x\\par}"},
+        {"a quoted backslash address is no switch", "{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"\\\\\\\\l\"}{\\fldrslt x}}y}"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Document first = readRtf(row.input);
+        const std::string written = writeRtf(first);
+        const Document second = readRtf(written);
+        EXPECT_EQ(second.plainText(), first.plainText());
+        EXPECT_EQ(writeRtf(second), written);
+    }
+}
