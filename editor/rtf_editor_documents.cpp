@@ -34,8 +34,9 @@ std::string tooLongText(std::size_t length, std::size_t room) {
 
 bool RtfEditorClass::reportFileError() {
     if (platform::errorCode() != platform::kFileSystemError) return false;
-    platform::message(platform::errorMessage(), kFileErrorCaption, platform::MessageIcon::Exclamation,
-                      platform::Button::Ok);
+    const std::string file = platform::errorFile();
+    platform::message(file.empty() ? platform::errorMessage() : file + "\n\n" + platform::errorMessage(),
+                      kFileErrorCaption, platform::MessageIcon::Exclamation, platform::Button::Ok);
     return true;
 }
 
@@ -60,8 +61,9 @@ void RtfEditorClass::restoreFromVariable() {
     if (!m_window || !CTLRTF) return;
     const int code = platform::errorCode();
     const std::string message = platform::errorMessage();
+    const std::string file = platform::errorFile();
     m_window->display(CTLRTF);
-    platform::setError(code, message);
+    platform::setError(code, message, file);
 }
 
 bool RtfEditorClass::settleBeforeReplace() {

@@ -51,13 +51,14 @@ ErrorStatus* useErrorStatus(ErrorStatus* record) {
     return before;
 }
 
-void setError(int code, std::string_view message) {
+void setError(int code, std::string_view message, std::string_view file) {
     status().code = code;
     status().message = std::string(message);
+    status().file = std::string(file);
 }
 
-void setSystemError(int code, std::string_view message, int errnoValue) {
-    setError(code, std::string(message) + ":" + lastErrorText(errnoValue));
+void setSystemError(int code, std::string_view message, int errnoValue, std::string_view file) {
+    setError(code, std::string(message) + ":" + lastErrorText(errnoValue), file);
 }
 
 void clearError() {
@@ -70,6 +71,10 @@ int errorCode() {
 
 std::string errorMessage() {
     return status().message;
+}
+
+std::string errorFile() {
+    return status().file;
 }
 
 } // namespace platform

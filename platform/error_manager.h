@@ -35,17 +35,21 @@ ErrorManager& errorManager();
 struct ErrorStatus {
     int code = 0;
     std::string message;
+    // The file the failure concerns, when it concerns one.
+    std::string file;
 };
 // Procedures started on a runtime thread of their own run on the GUI thread (widgets live there),
 // so the record the calling thread uses can be switched: null goes back to the thread's own.
 // Returns the record in use before.
 ErrorStatus* useErrorStatus(ErrorStatus* record);
 
-void setError(int code, std::string_view message);
+void setError(int code, std::string_view message, std::string_view file = {});
 // Sets `code` with `message`, ":" and the system's text for `errnoValue`.
-void setSystemError(int code, std::string_view message, int errnoValue);
+void setSystemError(int code, std::string_view message, int errnoValue, std::string_view file = {});
 void clearError();
 int errorCode();
 std::string errorMessage();
+// The file named with the last error; empty when it named none.
+std::string errorFile();
 
 } // namespace platform

@@ -44,8 +44,8 @@ mode_t newFileMode() {
 
 } // namespace
 
-void reportFileError(int errnoValue) {
-    platform::setSystemError(platform::kFileSystemError, kFileErrorMessage, errnoValue);
+void reportFileError(int errnoValue, const std::string& fileName) {
+    platform::setSystemError(platform::kFileSystemError, kFileErrorMessage, errnoValue, fileName);
 }
 
 int bufferFullError() {

@@ -10,7 +10,7 @@
 namespace richtext {
 
 // Sets the runtime's file error (97) for an errno value.
-void reportFileError(int errnoValue);
+void reportFileError(int errnoValue, const std::string& fileName = {});
 
 // The errno value a stream reports when the text does not fit the buffer it is written into.
 int bufferFullError();

@@ -170,11 +170,40 @@ void addScript(FontScriptQueue& queue, std::uint8_t charSet, const char* name) {
     queue.insert(at, FontScriptRow{name, charSet});
 }
 
-// The installed family a face name (cut as the font list cuts it) stands for; empty when none.
-QString installedFamily(std::string_view faceName) {
-    const QStringList families = QFontDatabase::families();
+// Faces that documents from other systems name most, and the metric-compatible families that the
+// font configuration draws in their place. Listed under the document's name, a face the user's
+// document asks for shows as available (with its scripts) instead of greyed, and text set in it
+// keeps its line breaks.
+struct FaceSubstitute {
+    const char* face;
+    const char* family;
+};
+constexpr FaceSubstitute kFaceSubstitutes[] = {
+    {"Arial", "Liberation Sans"},
+    {"Arial Narrow", "Liberation Sans Narrow"},
+    {"Calibri", "Carlito"},
+    {"Cambria", "Caladea"},
+    {"Courier", "Liberation Mono"},
+    {"Courier New", "Liberation Mono"},
+    {"Helvetica", "Liberation Sans"},
+    {"Times", "Liberation Serif"},
+    {"Times New Roman", "Liberation Serif"},
+};
+
+QString installedFamilyNamed(std::string_view faceName, const QStringList& families) {
     for (const QString& family : families)
         if (base::equalNoCase(faceNameOf(family.toStdString()), faceName)) return family;
+    return {};
+}
+
+// The installed family a face name (cut as the font list cuts it) stands for, directly or through
+// its substitute; empty when none.
+QString installedFamily(std::string_view faceName) {
+    const QStringList families = QFontDatabase::families();
+    if (QString family = installedFamilyNamed(faceName, families); !family.isEmpty()) return family;
+    for (const FaceSubstitute& substitute : kFaceSubstitutes)
+        if (base::equalNoCase(substitute.face, faceName))
+            return installedFamilyNamed(substitute.family, families);
     return {};
 }
 
@@ -195,6 +224,14 @@ void enumFontFamilies(IRichTextControl&, FontFamilyQueue& queue) {
             insertFamily(queue, name,
                          QFontDatabase::isSmoothlyScalable(family) ? kTrueTypeFontType : kRasterFontType);
         }
+    }
+    // A substitute is listed with its family's technology, and only where the face itself is missing.
+    for (const FaceSubstitute& substitute : kFaceSubstitutes) {
+        if (!installedFamilyNamed(substitute.face, families).isEmpty()) continue;
+        auto found = types.find(lowerKey(substitute.family));
+        if (found == types.end()) continue;
+        for (std::uint8_t type : found->second)
+            insertFamily(queue, substitute.face, type);
     }
 }
 

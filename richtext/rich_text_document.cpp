@@ -174,7 +174,7 @@ int RichTextDocument::LoadFromFile(const char* name, bool dialogAllowed) {
     int error = file.open(path);
     if (error == 0) error = file.readHead(head, kHeadBytes, &headBytes);
     if (error != 0) {
-        reportFileError(error);
+        reportFileError(error, path);
         return 0;
     }
     if (Kind() == DocumentKind::Variable) {
@@ -199,7 +199,7 @@ int RichTextDocument::LoadFromFile(const char* name, bool dialogAllowed) {
         m_engine->streamIn(streamInFormat(m_loadedFormat), stream);
     }
     if (stream.error != 0) {
-        reportFileError(int(stream.error));
+        reportFileError(int(stream.error), path);
     } else if (IRichTextEdit* e = edit()) {
         if (ITabStops* tabs = e->GetTabStops()) tabs->Read();
     }
@@ -282,7 +282,7 @@ int RichTextDocument::SaveToFile(const char* name, std::uint32_t format) {
         const int error = file.open(path);
         if (error == 0) break;
         if (dialogShown) {
-            reportFileError(error);
+            reportFileError(error, path);
             return 0;
         }
         showDialog = true;
@@ -304,7 +304,7 @@ int RichTextDocument::SaveToFile(const char* name, std::uint32_t format) {
     }
     if (error != 0) {
         // The old file is untouched; the temporary one goes with the writer.
-        reportFileError(error);
+        reportFileError(error, path);
         return 0;
     }
     if (Kind() == DocumentKind::Variable) m_fileName = path;

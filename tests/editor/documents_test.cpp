@@ -210,12 +210,14 @@ TEST_F(EditorTest, AFailedOpenInVariableModeBringsTheDocumentBackFromTheVariable
     editor.Init(n("?LOC:RTF"), 1, "");
     host.type("{\\rtf1 typed}");
     host.failWith = "File System Error:No such file or directory";
+    host.failFile = "/tmp/gone.rtf";
     ScriptedUser::instance().answerMessage(platform::Button::Ok);
     editor.OpenDocument(nullptr);
     EXPECT_EQ(host.document, "{\\rtf1 typed}");
     EXPECT_EQ(variable.text(), "{\\rtf1 typed}");
+    // The message names the file as well as the system's reason.
     ASSERT_EQ(ScriptedUser::instance().requests().size(), 1u);
-    EXPECT_EQ(ScriptedUser::instance().requests()[0].text, host.failWith);
+    EXPECT_EQ(ScriptedUser::instance().requests()[0].text, "/tmp/gone.rtf\n\n" + host.failWith);
 }
 
 TEST_F(EditorTest, ADocumentThatDoesNotFitItsVariableIsNeverReplaced) {

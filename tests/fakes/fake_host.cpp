@@ -48,7 +48,7 @@ int FakeHost::LoadFile(const char* name) {
     calls.push_back(std::string("LoadFile ") + (name ? name : "(none)"));
     if (modified && QuerySink(QueryCode::SaveBeforeReplace)) SaveFile(nullptr, 0);
     if (!failWith.empty()) {
-        platform::setError(platform::kFileSystemError, failWith);
+        platform::setError(platform::kFileSystemError, failWith, failFile);
         // As the host does in variable mode: nothing read, the control is emptied.
         if (!fileMode) document.clear();
         return 0;
@@ -62,7 +62,7 @@ int FakeHost::LoadFile(const char* name) {
 int FakeHost::SaveFile(const char* name, std::uint32_t) {
     calls.push_back(std::string("SaveFile ") + (name ? name : "(none)"));
     if (!failWith.empty()) {
-        platform::setError(platform::kFileSystemError, failWith);
+        platform::setError(platform::kFileSystemError, failWith, failFile);
         return 0;
     }
     if (name) fileName = name;

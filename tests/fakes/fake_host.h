@@ -125,6 +125,8 @@ public:
     int undoType = 0;
     // A file operation fails with error 97 and this message when set.
     std::string failWith;
+    // The file named with that failure.
+    std::string failFile;
     // What SaveFile does to the modified flag (a cancelled dialog leaves it set).
     bool saveClearsModified = true;
     char* boundName = nullptr;

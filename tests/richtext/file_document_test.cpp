@@ -78,6 +78,7 @@ TEST_F(FileDocumentTest, AFileThatCannotBeReadChangesNothing) {
         }
         EXPECT_EQ(platform::errorCode(), 97);
         EXPECT_EQ(platform::errorMessage(), errorText(c.error));
+        EXPECT_EQ(platform::errorFile(), c.name);
         EXPECT_EQ(host.text(), "Hello world!");
         EXPECT_STREQ(doc->FileName(), file("first.rtf").c_str());
         EXPECT_EQ(host.engine()->getLimitText(), limit);
@@ -224,6 +225,7 @@ TEST_F(FileDocumentTest, AFileThatCannotBeWrittenOffersTheDialogOnceThenReports)
         }
         EXPECT_EQ(platform::errorCode(), 97);
         EXPECT_EQ(platform::errorMessage(), errorText(c.error));
+        EXPECT_EQ(platform::errorFile(), c.name);
     }
     EXPECT_EQ(read("locked.txt"), "locked contents");
     EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"folder.txt", "locked.txt"}));

@@ -78,6 +78,27 @@ TEST_F(FontEnumTest, OneRowPerCharacterSetOfTheFace) {
     EXPECT_EQ(queue.size(), rows);
 }
 
+// Documents from other systems name faces that are not installed here; where a metric-compatible
+// family is, the face is offered under its own name with that family's technology and scripts.
+TEST_F(FontEnumTest, CommonDocumentFacesAreOfferedThroughTheirSubstitutes) {
+    FontFamilyQueue families;
+    host.EnumFonts(&families);
+    auto typeOf = [&](const std::string& face) {
+        for (const FontFamilyRow& row : families)
+            if (row.faceName == face) return int(row.type);
+        return -1;
+    };
+    ASSERT_NE(typeOf("Liberation Sans"), -1) << "the test machine has the Liberation faces";
+    EXPECT_EQ(typeOf("Arial"), typeOf("Liberation Sans"));
+    EXPECT_EQ(typeOf("Times New Roman"), typeOf("Liberation Serif"));
+    EXPECT_EQ(typeOf("Courier New"), typeOf("Liberation Mono"));
+
+    FontScriptQueue scripts;
+    host.EnumFontScripts(&scripts, "arial");
+    ASSERT_FALSE(scripts.empty());
+    EXPECT_EQ(scripts.front().scriptName, "Western");
+}
+
 TEST_F(FontEnumTest, UnknownOrMissingFacesGiveNoScripts) {
     FontScriptQueue queue;
     host.EnumFontScripts(&queue, "No Such Face Anywhere");
