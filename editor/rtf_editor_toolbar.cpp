@@ -17,6 +17,12 @@ using platform::PropId;
 
 namespace {
 
+// The character set a font's "default" stands for: the system's, which is Western here. The list
+// has no row for "default", and the nearest row by number would be Greek.
+int listedCharset(int charSet) {
+    return charSet == richtext::kDefaultCharset ? 0 : charSet;
+}
+
 // The font-name list shows FONTS: the face with the icon of its technology.
 class FontRows : public platform::ListSource {
 public:
@@ -123,10 +129,10 @@ void RtfEditorClass::RefreshScripts() {
     SCRIPTS->clear();
     RTF->EnumFontScripts(SCRIPTS.get(), FONTNAME);
     auto byCharset = [](const richtext::FontScriptRow& row, int charSet) { return row.charSet < charSet; };
-    auto at = std::lower_bound(SCRIPTS->begin(), SCRIPTS->end(), int(FONTSCRIPT), byCharset);
-    if ((at == SCRIPTS->end() || at->charSet != FONTSCRIPT) && CURRENTFONT) {
+    auto at = std::lower_bound(SCRIPTS->begin(), SCRIPTS->end(), listedCharset(FONTSCRIPT), byCharset);
+    if ((at == SCRIPTS->end() || at->charSet != listedCharset(FONTSCRIPT)) && CURRENTFONT) {
         FONTSCRIPT = std::uint8_t(CURRENTFONT->GetCharset());
-        at = std::lower_bound(SCRIPTS->begin(), SCRIPTS->end(), int(FONTSCRIPT), byCharset);
+        at = std::lower_bound(SCRIPTS->begin(), SCRIPTS->end(), listedCharset(FONTSCRIPT), byCharset);
     }
     if (CTLFONTSCRIPT && m_window) {
         m_window->display(CTLFONTSCRIPT); // the rows are new
@@ -178,7 +184,7 @@ void RtfEditorClass::UpdateControl(std::uint8_t index, std::string_view shown) {
         break;
     case ToolIndex::FontScript: {
         auto found = isNumber(value) ? std::find_if(SCRIPTS->begin(), SCRIPTS->end(),
-                                                    [n = numeric(value)](const richtext::FontScriptRow& row) {
+                                                    [n = listedCharset(int(numeric(value)))](const richtext::FontScriptRow& row) {
                                                         return row.charSet == n;
                                                     })
                                      : std::find_if(SCRIPTS->begin(), SCRIPTS->end(),

@@ -83,6 +83,12 @@ TEST_F(EditorTest, UpdateControlShowsEachKindOfValue) {
     EXPECT_EQ(editor.FONTSCRIPT, 0);
     editor.UpdateControl(24, "Greek");
     EXPECT_EQ(selected("?RTFTOOLFONTSCRIPT"), 2);
+    // A font's "default" character set is the system's, Western: not the next row by number.
+    editor.UpdateControl(24, "1");
+    EXPECT_EQ(selected("?RTFTOOLFONTSCRIPT"), 1);
+    editor.FONTSCRIPT = 1;
+    editor.UpdateControl(22, "Arial");
+    EXPECT_EQ(selected("?RTFTOOLFONTSCRIPT"), 1);
 
     // Indexes without a control, or out of range, do nothing.
     editor.UpdateControl(2, "x");
