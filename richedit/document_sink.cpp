@@ -168,10 +168,15 @@ void DocumentSink::write(Paragraph& p, bool last) {
         if (first) {
             m_writer.formatCurrentBlock(p.format);
             m_cursor.setBlockCharFormat(p.mark);
+        } else if (repeatsLastBlock(p)) {
+            ++m_repeats;
+            return;
         } else {
+            flushRepeats();
             m_writer.startBlock(p.format, p.mark);
         }
         insertRuns(p);
+        rememberLastBlock(p);
         return;
     }
     if (first) {
@@ -204,7 +209,26 @@ void DocumentSink::insertRuns(const Paragraph& p) {
         m_cursor.insertText(run.text, run.format);
 }
 
+bool DocumentSink::repeatsLastBlock(const Paragraph& p) const {
+    // A numbered paragraph would have to join its list, which one insertion does not do.
+    return p.runs.empty() && p.format.numbering == rtf::Numbering::None && p.format == m_lastBlockFormat &&
+           p.mark == m_lastBlockMark;
+}
+
+void DocumentSink::rememberLastBlock(const Paragraph& p) {
+    if (!(p.format == m_lastBlockFormat)) m_lastBlockFormat = p.format;
+    if (!(p.mark == m_lastBlockMark)) m_lastBlockMark = p.mark;
+}
+
+void DocumentSink::flushRepeats() {
+    if (m_repeats == 0) return;
+    // Each separator opens a paragraph with the cursor's paragraph format and this mark.
+    m_cursor.insertText(QString(m_repeats, QChar::ParagraphSeparator), m_lastBlockMark);
+    m_repeats = 0;
+}
+
 void DocumentSink::close() {
+    flushRepeats();
     m_closed = true;
     if (m_mode == Mode::Load && !m_infoStored) storeDocumentFacts(*m_document, rtf::DocumentInfo{});
     m_cursor.endEditBlock();

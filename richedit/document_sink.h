@@ -79,6 +79,11 @@ private:
     void fixMark(Paragraph& p);
     void write(Paragraph& p, bool last);
     void insertRuns(const Paragraph& p);
+    // Empty paragraphs just like the one before them go in together: one insertion for a run of
+    // them costs Qt far less than a block each, and documents of blank lines are common.
+    bool repeatsLastBlock(const Paragraph& p) const;
+    void rememberLastBlock(const Paragraph& p);
+    void flushRepeats();
     void close();
 
     QTextCursor& m_cursor;
@@ -95,6 +100,9 @@ private:
     std::optional<Paragraph> m_ended; // ended by its mark, written once something follows it
     std::size_t m_written = 0;        // paragraphs written
     const QTextCharFormat* m_lastTextFormat = nullptr;
+    rtf::ParaFormat m_lastBlockFormat; // of the last paragraph written on load
+    QTextCharFormat m_lastBlockMark;
+    qsizetype m_repeats = 0; // empty paragraphs like the last one, not yet inserted
 
     long long m_used = 0; // characters taken, for the limit
     bool m_breakPending = false;

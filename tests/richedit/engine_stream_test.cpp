@@ -113,6 +113,37 @@ TEST_F(EngineTest, RoundTripKeepsTextAndFormats) {
     EXPECT_EQ(pf.dxOffset, 360);
 }
 
+// Blank paragraphs that repeat the one before them are loaded together; each must still be its own
+// paragraph with the format and mark it had in the source.
+TEST_F(EngineTest, RunsOfBlankParagraphsKeepTheirFormatsAndMarks) {
+    loadRtf("{\\rtf1\\ansi\\pard\\qc\\fs40 big\\par\\par\\par\\pard\\fs20 x\\par\\par\\pard\\qr\\par\\par}");
+    EXPECT_EQ(w->getTextRange(0, -1), "big\r\r\rx\r\r\r");
+    const std::string first = streamOutString(*w, SF_RTF);
+    RichEditWindow again;
+    again.exLimitText(-1);
+    streamInString(again, SF_RTF, first);
+    EXPECT_EQ(again.getTextRange(0, -1), w->getTextRange(0, -1));
+    EXPECT_EQ(streamOutString(again, SF_RTF), first);
+    struct Expect {
+        std::int32_t position;
+        std::uint16_t alignment;
+        std::int32_t heightTwips;
+    };
+    for (const Expect& e : {Expect{4, PFA_CENTER, 400}, Expect{5, PFA_CENTER, 400}, Expect{8, PFA_LEFT, 200},
+                            Expect{9, PFA_RIGHT, 200}, Expect{10, PFA_RIGHT, 200}}) {
+        SCOPED_TRACE(e.position);
+        again.setSel(e.position, e.position);
+        ParaFormat2 pf;
+        again.getParaFormat(pf);
+        EXPECT_EQ(pf.wAlignment, e.alignment);
+        CharFormat2 cf;
+        again.getCharFormat(SCF_SELECTION, cf);
+        EXPECT_EQ(cf.yHeight, e.heightTwips);
+    }
+    loadText(std::string(1000, '\n'));
+    EXPECT_EQ(w->getLineCount(), 1001);
+}
+
 TEST_F(EngineTest, StreamInWithoutRoomStopsAtTheLimit) {
     w->exLimitText(5);
     loadText("0123456789");
