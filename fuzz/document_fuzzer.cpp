@@ -15,11 +15,6 @@ constexpr std::size_t kHeapConstant = std::size_t(64) << 20;
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzsupport::startApplication();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::size_t before = fuzzsupport::heapInUse();

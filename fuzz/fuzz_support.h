@@ -58,3 +58,9 @@ inline std::string streamOut(richedit::RichEditWindow& w, std::uint32_t format,
 }
 
 } // namespace fuzzsupport
+
+// Every engine target needs the application before its first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzsupport::startApplication();
+    return 0;
+}

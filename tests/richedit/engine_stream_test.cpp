@@ -4,6 +4,15 @@
 namespace enginetest {
 namespace {
 
+// The document saved as RTF and read into `again` gives the same text, and saves the same again.
+void expectSavedAndReadAlike(RichEditWindow& from, RichEditWindow& again) {
+    const std::string first = streamOutString(from, SF_RTF);
+    again.exLimitText(-1);
+    streamInString(again, SF_RTF, first);
+    EXPECT_EQ(again.getTextRange(0, -1), from.getTextRange(0, -1));
+    EXPECT_EQ(streamOutString(again, SF_RTF), first);
+}
+
 TEST_F(EngineTest, StreamInReadsTextAndRtfWhateverTheChunkSize) {
     struct Case {
         const char* name;
@@ -90,12 +99,8 @@ TEST_F(EngineTest, RoundTripKeepsTextAndFormats) {
     loadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}{\\colortbl;\\red255\\green0\\blue0;}"
             "\\f0\\fs24 Plain {\\b bold} {\\i\\cf1 red italic}\\par"
             "\\pard\\qc\\li720\\fi-360 {\\f1\\fs32 centred}}");
-    const std::string first = streamOutString(*w, SF_RTF);
     RichEditWindow again;
-    again.exLimitText(-1);
-    streamInString(again, SF_RTF, first);
-    EXPECT_EQ(again.getTextRange(0, -1), w->getTextRange(0, -1));
-    EXPECT_EQ(streamOutString(again, SF_RTF), first);
+    expectSavedAndReadAlike(*w, again);
 
     again.setSel(6, 10);
     CharFormat2 cf;
@@ -118,12 +123,8 @@ TEST_F(EngineTest, RoundTripKeepsTextAndFormats) {
 TEST_F(EngineTest, RunsOfBlankParagraphsKeepTheirFormatsAndMarks) {
     loadRtf("{\\rtf1\\ansi\\pard\\qc\\fs40 big\\par\\par\\par\\pard\\fs20 x\\par\\par\\pard\\qr\\par\\par}");
     EXPECT_EQ(w->getTextRange(0, -1), "big\r\r\rx\r\r\r");
-    const std::string first = streamOutString(*w, SF_RTF);
     RichEditWindow again;
-    again.exLimitText(-1);
-    streamInString(again, SF_RTF, first);
-    EXPECT_EQ(again.getTextRange(0, -1), w->getTextRange(0, -1));
-    EXPECT_EQ(streamOutString(again, SF_RTF), first);
+    expectSavedAndReadAlike(*w, again);
     struct Expect {
         std::int32_t position;
         std::uint16_t alignment;
