@@ -62,7 +62,7 @@ printf '%s\r\n' \
     '}' >"$work/lists.rtf"
 
 # A nested list as word processors write it: "1. a. i. ii. b. 2." in one list, then the bullets
-# "•" "◦" "▪" one level each.
+# "•", Courier New's "o" and "▪" one level each.
 printf '%s\r\n' \
     '{\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fswiss\fcharset0 Arial;}{\f1\fnil\fcharset2 Symbol;}{\f2\fmodern\fcharset0 Courier New;}{\f3\fnil\fcharset2 Wingdings;}}' \
     "{\\*\\listtable{\\list{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}" \
@@ -91,7 +91,7 @@ printf '%s\r\n' \
 # whitespace (non-breaking spaces included) reduced, so only the text itself is compared.
 normalise() {
     sed -E 's/\xEF\xBB\xBF//g; s/\xC2\xA0/ /g; s/\xC2\xAD//g; s/\xE2\x80\xA2|\xC2\xB7|\xEF\x82\xB7//g' "$1" |
-        sed -E 's/^[[:space:]]*(-|\*|[0-9]+[.)]|[a-zA-Z][.)]|\([0-9a-zA-Z]+\))[[:space:]]+//' |
+        sed -E 's/^[[:space:]]*(-|\*|[0-9]+[.)]|[a-zA-Z][.)]|[ivxlcdm]+[.)]|[IVXLCDM]+[.)]|\([0-9a-zA-Z]+\))[[:space:]]+//' |
         tr -s '[:space:]' ' ' | sed -E 's/^ //; s/ $//'
 }
 
@@ -171,7 +171,7 @@ list_labels() {
 nested_out="$work/nested.scrivlet.rtf"
 if [[ -f "$nested_out" ]]; then
     labels="$(list_labels "$nested_out" | tr '\n' ' ')"
-    if [[ "$labels" == "1. a. i. ii. b. 2. \'B7 \u9702 o \u9642? " ]]; then
+    if [[ "$labels" == "1. a. i. ii. b. 2. \'B7 o \u9642? " ]]; then
         echo "ok:   nested: Scrivlet's labels"
     else
         fail "nested: Scrivlet's labels are '$labels'"

@@ -123,8 +123,8 @@ std::uint32_t bulletFromFontCode(std::string_view face, std::uint32_t code) {
             break;
         }
     }
-    if (code < 0x20 || code == 0x7F || code == 0xB7 || (code >= 0xE000 && code <= 0xF8FF) || code > 0x10FFFF ||
-        (code >= 0xD800 && code <= 0xDFFF))
+    if (code < 0x20 || code == 0x7F || code == 0xB7 || (code >= 0xE000 && code <= 0xF8FF) ||
+        code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
         return 0x2022;
     return code;
 }
@@ -197,7 +197,8 @@ ListPlan::Place ListPlan::add(const ParaFormat& f) {
         m_previousFormat = f;
     } else {
         auto it = m_byListId.find(f.listId);
-        if (it == m_byListId.end() || !fits(m_lists[std::size_t(it->second - 1)].levels[std::size_t(level)], f))
+        if (it == m_byListId.end() ||
+            !fits(m_lists[std::size_t(it->second - 1)].levels[std::size_t(level)], f))
             it = m_byListId.insert_or_assign(f.listId, newList()).first;
         list = it->second;
         m_previousOnItsOwn = false;
@@ -225,7 +226,8 @@ ListPlan::Place ListPlan::add(const ParaFormat& f) {
     next = place.number == INT_MAX ? place.number : place.number + 1 == 0 ? 1 : place.number + 1;
     for (std::size_t deeper = std::size_t(level) + 1; deeper < counts.next.size(); ++deeper)
         counts.next[deeper] = 0;
-    place.runStart = m_previous.list == list && m_previous.level == level ? m_previous.runStart : place.number;
+    place.runStart =
+        m_previous.list == list && m_previous.level == level ? m_previous.runStart : place.number;
     m_previous = place;
     return place;
 }

@@ -141,8 +141,8 @@ void ReaderImpl::levelTextEnded() {
 void ReaderImpl::listLevelEnded() {
     if (m_level.numbering == Numbering::Bullet && m_level.bulletCode != 0) {
         const FontEntry* font = findFont(m_level.font);
-        m_level.bulletChar = bulletFromFontCode(font ? std::string_view(font->name) : std::string_view(),
-                                                m_level.bulletCode);
+        m_level.bulletChar =
+            bulletFromFontCode(font ? std::string_view(font->name) : std::string_view(), m_level.bulletCode);
     }
     if (m_listLevels.size() < kMaxListLevels) m_listLevels.push_back(m_level);
 }

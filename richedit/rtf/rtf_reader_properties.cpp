@@ -267,7 +267,8 @@ ParaFormat ReaderImpl::buildPara(const ParaState& p) const {
         if (o != m_overrides.end()) {
             auto l = m_lists.find(o->second);
             if (l != m_lists.end() && !l->second.empty()) {
-                const std::size_t index = std::min<std::size_t>(std::size_t(p.listLevel), l->second.size() - 1);
+                const std::size_t index =
+                    std::min<std::size_t>(std::size_t(p.listLevel), l->second.size() - 1);
                 const ListLevelInfo& level = l->second[index];
                 f.numbering = level.numbering;
                 f.numberingStyle = level.style;

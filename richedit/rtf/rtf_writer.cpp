@@ -263,6 +263,8 @@ ParaFormat writtenLayout(const ParaFormat& pf) {
         w.numberingStart = defaults.numberingStart;
         w.numberingTab = defaults.numberingTab;
         w.bulletChar = defaults.bulletChar;
+        w.listId = defaults.listId;
+        w.listLevel = defaults.listLevel;
     }
     if (w.lineSpacing == 0) w.lineSpacingMultiple = false;
     return w;
@@ -536,7 +538,7 @@ private:
         for (std::size_t i = 0; i < lists.size(); ++i) {
             raw("{");
             word("\\listoverride\\listid", listNumber(int(i + 1)));
-            word("\\listoverridecount0\\ls", listNumber(int(i + 1)));
+            word("\\ls", listNumber(int(i + 1)));
             raw("}");
         }
         raw("}\r\n");
@@ -544,7 +546,8 @@ private:
 
     // Both plans meet the same paragraphs, so the body's lists are the table's.
     std::int32_t listNumber(int list) const {
-        return list >= 1 && std::size_t(list) <= m_listNumbers.size() ? m_listNumbers[std::size_t(list - 1)] : list;
+        return list >= 1 && std::size_t(list) <= m_listNumbers.size() ? m_listNumbers[std::size_t(list - 1)]
+                                                                      : list;
     }
 
     void writeListLevel(const ListLevelFormat& given, int level) {
@@ -552,9 +555,9 @@ private:
         if (!f.used) f.leftIndent = 720 * (level + 1); // a level no paragraph uses: "1." one step in
         const std::int32_t nfc = nfcOf(f.numbering);
         raw("{");
+        // Left-aligned labels followed by a tab, as readers assume when nothing is said.
         word("\\listlevel\\levelnfc", nfc);
-        word("\\levelnfcn", nfc);
-        word("\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat", f.start);
+        word("\\levelstartat", f.start);
         raw("{");
         word("\\leveltext");
         bool symbol = false;
@@ -1070,7 +1073,7 @@ private:
     ListPlan m_scanPlan;
     ListPlan m_bodyPlan;
     std::vector<std::int32_t> m_listNumbers; // \\ls of each written list
-    ListPlan::Place m_writtenPlace; // the list and level stated after the last \\pard
+    ListPlan::Place m_writtenPlace;          // the list and level stated after the last \\pard
 
     bool m_delimiter = false; // the output ends with a control word
     CharState m_state;

@@ -72,8 +72,10 @@ TEST_F(EngineTest, NestedListsReadAsOneListPerLevel) {
     EXPECT_NE(lists[6], lists[7]);
     EXPECT_EQ(lists[9], nullptr);
     // The levels' indents place the paragraphs.
-    EXPECT_LT(doc.findBlockByNumber(0).blockFormat().leftMargin(), doc.findBlockByNumber(1).blockFormat().leftMargin());
-    EXPECT_LT(doc.findBlockByNumber(1).blockFormat().leftMargin(), doc.findBlockByNumber(2).blockFormat().leftMargin());
+    EXPECT_LT(doc.findBlockByNumber(0).blockFormat().leftMargin(),
+              doc.findBlockByNumber(1).blockFormat().leftMargin());
+    EXPECT_LT(doc.findBlockByNumber(1).blockFormat().leftMargin(),
+              doc.findBlockByNumber(2).blockFormat().leftMargin());
 }
 
 TEST_F(EngineTest, NestedListsSaveAndReadBackTheSame) {

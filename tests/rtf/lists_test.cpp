@@ -31,7 +31,7 @@ const std::string kHeader =
     R"({\list{\listlevel\levelnfc23{\leveltext\'01\u-3913 ?;}{\levelnumbers;}\f1\fi-360\li720})"
     R"({\listlevel\levelnfc23{\leveltext\'01o;}\f2\li1440})"
     R"({\listlevel\levelnfc23{\leveltext\'01\'a7;}{\levelnumbers;}\f3\li2160}\listid200}})"
-    R"({\*\listoverridetable{\listoverride\listid100\listoverridecount0\ls1}{\listoverride\listid200\ls2}})";
+    R"({\*\listoverridetable{\listoverride\listid100\ls1}{\listoverride\listid200\ls2}})";
 
 struct Case {
     const char* name;
@@ -59,17 +59,18 @@ TEST(RtfLists, ReadsLevelsFormatsAndIndents) {
         {"symbol-font bullets", R"(\ls2 a\par\ilvl1 b\par\ilvl2 c)",
          "<li720 fi-360 num1/2 ls2 lvl0>a | <li1440 num1/2 bullet111 ls2 lvl1>b | "
          "<li2160 num1/2 bullet9642 ls2 lvl2>c"},
-        {"listtext is the label, not text", R"({\listtext\f1\'b7\tab}\ls2 a)", "<li720 fi-360 num1/2 ls2 lvl0>a"},
+        {"listtext is the label, not text", R"({\listtext\f1\'b7\tab}\ls2 a)",
+         "<li720 fi-360 num1/2 ls2 lvl0>a"},
         {"pard leaves the list", R"(\ls1 a\par\pard b)", "<li720 fi-360 num2/2 ls1 lvl0>a | b"},
     });
 }
 
 TEST(RtfLists, BadInput) {
     runCases({
-        {"level above 8 is 8, past the list's levels its last",
-         R"(\ls1\ilvl99 a\par\ilvl-3 b)", "<li2160 fi-360 num5/2 ls1 lvl2>a | <li720 fi-360 num2/2 ls1 lvl0>b"},
-        {"ls that names nothing falls back to pn",
-         R"({\*\pn\pnlvlbody\pnucrm\pnstart2{\pntxta .}}\ls9 a)", "<num6/2 start2>a"},
+        {"level above 8 is 8, past the list's levels its last", R"(\ls1\ilvl99 a\par\ilvl-3 b)",
+         "<li2160 fi-360 num5/2 ls1 lvl2>a | <li720 fi-360 num2/2 ls1 lvl0>b"},
+        {"ls that names nothing falls back to pn", R"({\*\pn\pnlvlbody\pnucrm\pnstart2{\pntxta .}}\ls9 a)",
+         "<num6/2 start2>a"},
         {"ls 0 and negative", R"(\ls0 a\par\ls-1 b)", "a | b"},
     });
     // An override of a list id that names no list.
@@ -79,12 +80,14 @@ TEST(RtfLists, BadInput) {
     // A list of twelve levels keeps nine; starts beyond what anyone numbers are cut.
     std::string many = R"({\rtf1{\*\listtable{\list)";
     for (int i = 0; i < 12; ++i)
-        many += R"({\listlevel\levelnfc)" + std::to_string(i == 8 ? 3 : 0) + R"(\levelstartat99999999{\leveltext\'02\'00.;}})";
+        many += R"({\listlevel\levelnfc)" + std::to_string(i == 8 ? 3 : 0) +
+                R"(\levelstartat99999999{\leveltext\'02\'00.;}})";
     many += R"(\listid1}}{\*\listoverridetable{\listoverride\listid1\ls1}}\ls1\ilvl8 a\par\ilvl11 b})";
     EXPECT_EQ(rtftest::describeRtf(many), "<num4/2 start32767 ls1 lvl8>a | <num4/2 start32767 ls1 lvl8>b");
     // A level text of any length reads; only its start matters.
     const std::string longText = R"({\rtf1{\*\listtable{\list{\listlevel\levelnfc0{\leveltext\'02\'00)" +
-                                 std::string(100000, ')') + R"(;}}\listid1}}{\*\listoverridetable{\listoverride\listid1\ls1}}\ls1 a})";
+                                 std::string(100000, ')') +
+                                 R"(;}}\listid1}}{\*\listoverridetable{\listoverride\listid1\ls1}}\ls1 a})";
     EXPECT_EQ(rtftest::describeRtf(longText), "<num2/0 ls1 lvl0>a");
 }
 
@@ -174,25 +177,33 @@ std::string withoutGroups(std::string rtf, const std::string& opening) {
     return rtf;
 }
 
-const std::vector<std::string> kNestedLabels = {"1.", "a.", "i.", "ii.", "b.", "2.", "\u2022", "\u25E6", "\u25AA", ""};
+const std::vector<std::string> kNestedLabels = {"1.", "a.",     "i.",     "ii.",    "b.",
+                                                "2.", "\u2022", "\u25E6", "\u25AA", ""};
 
 TEST(RtfLists, WritesBothForms) {
     const std::string out = rtf::writeRtf(nestedDocument());
     // The list table: a list of nine levels per source list, each paragraph naming its list and
     // level, its label for readers of neither form, and the \pn form.
     EXPECT_NE(out.find(R"({\*\listtable)"), std::string::npos) << out;
-    EXPECT_NE(out.find(R"({\*\listoverridetable{\listoverride\listid7\listoverridecount0\ls7}{\listoverride\listid9\listoverridecount0\ls9}})"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find(
+            R"({\*\listoverridetable{\listoverride\listid7\ls7}{\listoverride\listid9\ls9}})"),
+        std::string::npos)
         << out;
-    EXPECT_NE(out.find(R"({\listlevel\levelnfc4\levelnfcn4\leveljc0\leveljcn0\levelfollow0\levelstartat1{\leveltext\'02\'01.;}{\levelnumbers\'01;}\fi-360\li1440})"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find(
+            R"({\listlevel\levelnfc4\levelstartat1{\leveltext\'02\'01.;}{\levelnumbers\'01;}\fi-360\li1440})"),
+        std::string::npos)
         << out;
     EXPECT_NE(out.find("\r\n{\\listtext\\f0 ii.\\tab}one a ii\\par"), std::string::npos) << out;
-    EXPECT_NE(out.find(R"(\pard{\listtext\f0 b.\tab}{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart2\pnlcltr{\pntxta.}}\ls7\ilvl1\fi-360\li1440)"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find(
+            R"(\pard{\listtext\f0 b.\tab}{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart2\pnlcltr{\pntxta.}}\ls7\ilvl1\fi-360\li1440)"),
+        std::string::npos)
         << out;
-    EXPECT_NE(out.find(R"({\listtext\f0\u9702 o\tab}{\*\pn\pnlvlblt\pnf0\pnindent0{\pntxtb\u9702 o}}\ls9\ilvl1)"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find(R"({\listtext\f0\u9702 o\tab}{\*\pn\pnlvlblt\pnf0\pnindent0{\pntxtb\u9702 o}}\ls9\ilvl1)"),
+        std::string::npos)
         << out;
     EXPECT_EQ(rtf::writeRtf(nestedDocument()), out); // deterministic
 }
@@ -200,7 +211,8 @@ TEST(RtfLists, WritesBothForms) {
 TEST(RtfLists, EitherFormAloneShowsTheSameLevelsAndLabels) {
     const std::string out = rtf::writeRtf(nestedDocument());
     const rtf::Document both = rtf::readRtf(out);
-    const rtf::Document listsOnly = rtf::readRtf(withoutGroups(withoutGroups(out, R"({\*\pn)"), "{\\listtext"));
+    const rtf::Document listsOnly =
+        rtf::readRtf(withoutGroups(withoutGroups(out, R"({\*\pn)"), "{\\listtext"));
     const rtf::Document pnOnly =
         rtf::readRtf(withoutGroups(withoutGroups(out, R"({\*\listtable)"), R"({\*\listoverridetable)"));
     for (const rtf::Document* d : {&both, &listsOnly, &pnOnly}) {
@@ -229,7 +241,8 @@ TEST(RtfLists, RoundTrip) {
 // new list, so list-table readers (which carry a list's count across) also start at 1 again.
 TEST(RtfLists, RunsOfParagraphsNumberedOnTheirOwn) {
     const rtf::ParaFormat n = numbered(Numbering::Arabic);
-    const rtf::Document d = doc({para({run("a")}, n), para({run("b")}, n), para({run("x")}), para({run("c")}, n)});
+    const rtf::Document d =
+        doc({para({run("a")}, n), para({run("b")}, n), para({run("x")}), para({run("c")}, n)});
     const std::string out = rtf::writeRtf(d);
     const rtf::Document back = rtf::readRtf(out);
     EXPECT_EQ(labels(back), (std::vector<std::string>{"1.", "2.", "", "1."}));
@@ -252,12 +265,12 @@ TEST(RtfLists, CorpusNestedList) {
         Numbering numbering;
     };
     const Expected expected[] = {
-        {"One", 0, Numbering::Arabic},         {"Two", 0, Numbering::Arabic},
-        {"Three", 1, Numbering::LowerLetter},  {"Four", 1, Numbering::LowerLetter},
-        {"Five", 2, Numbering::LowerRoman},    {"Six", 2, Numbering::LowerRoman},
-        {"Seven", 3, Numbering::UpperLetter},  {"Eight", 3, Numbering::UpperLetter},
-        {"Nine", 4, Numbering::UpperRoman},    {"Ten", 4, Numbering::UpperRoman},
-        {"Eleven", 5, Numbering::Bullet},      {"Twelve", 5, Numbering::Bullet},
+        {"One", 0, Numbering::Arabic},        {"Two", 0, Numbering::Arabic},
+        {"Three", 1, Numbering::LowerLetter}, {"Four", 1, Numbering::LowerLetter},
+        {"Five", 2, Numbering::LowerRoman},   {"Six", 2, Numbering::LowerRoman},
+        {"Seven", 3, Numbering::UpperLetter}, {"Eight", 3, Numbering::UpperLetter},
+        {"Nine", 4, Numbering::UpperRoman},   {"Ten", 4, Numbering::UpperRoman},
+        {"Eleven", 5, Numbering::Bullet},     {"Twelve", 5, Numbering::Bullet},
     };
     std::size_t found = 0;
     for (const rtf::Paragraph& p : d.paragraphs) {

@@ -294,7 +294,7 @@ std::string simpleLists(std::initializer_list<std::pair<std::string, int>> level
     for (const auto& [level, number] : levels) {
         const std::string n = std::to_string(number);
         table += "\r\n{\\list\\listsimple1{\\listlevel\\levelnfc" + level + "}\\listid" + n + "}";
-        overrides += "{\\listoverride\\listid" + n + "\\listoverridecount0\\ls" + n + "}";
+        overrides += "{\\listoverride\\listid" + n + "\\ls" + n + "}";
     }
     return table + "}\r\n" + overrides + "}\r\n";
 }
@@ -308,7 +308,7 @@ TEST(RtfWriter, BulletsAndNumbering) {
     const std::string kSymbol = R"({\f1\fnil\fcharset2 Symbol;})";
     const std::string bulletPn = R"({\*\pn\pnlvlblt\pnf1\pnindent0{\pntxtb\'B7}}\ls1\ilvl0\fi-360\li360)";
     const std::string bulletLevel =
-        R"(23\levelnfcn23\leveljc0\leveljcn0\levelfollow0\levelstartat1{\leveltext\'01\'b7;}{\levelnumbers;}\f1\fi-360\li360)";
+        R"(23\levelstartat1{\leveltext\'01\'b7;}{\levelnumbers;}\f1\fi-360\li360)";
     checkRows({
         {"bullets use the symbol font; the pn group only when the format changes",
          [] {
@@ -328,7 +328,7 @@ TEST(RtfWriter, BulletsAndNumbering) {
              return doc({para({run("a")}, n), para({run("b")}, n)});
          },
          header(kArial, {},
-                simpleLists({{R"(0\levelnfcn0\leveljc0\leveljcn0\levelfollow0\levelstartat3{\leveltext\'02\'00.;}{\levelnumbers\'01;}\fi-360\li360)", 1}})) +
+                simpleLists({{R"(0\levelstartat3{\leveltext\'02\'00.;}{\levelnumbers\'01;}\fi-360\li360)", 1}})) +
              R"(\pard{\listtext\f0 3.\tab}{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart3\pndec{\pntxta.}}\ls1\ilvl0\fi-360\li360\f0\fs20 a\par)"
              "\r\n"
              R"({\listtext\f0 4.\tab}b\par)"
@@ -339,7 +339,7 @@ TEST(RtfWriter, BulletsAndNumbering) {
              return doc({para({run("a")}, n), para({run("b")}, n)});
          },
          header(kArial, {},
-                simpleLists({{R"(4\levelnfcn4\leveljc0\leveljcn0\levelfollow0\levelstartat26{\leveltext\'03(\'00);}{\levelnumbers\'02;}\fi-360\li360)", 1}})) +
+                simpleLists({{R"(4\levelstartat26{\leveltext\'03(\'00);}{\levelnumbers\'02;}\fi-360\li360)", 1}})) +
              R"(\pard{\listtext\f0(z)\tab}{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart26\pnlcltr{\pntxtb(}{\pntxta)}}\ls1\ilvl0\fi-360\li360\f0\fs20 a\par)"
              "\r\n"
              R"({\listtext\f0(aa)\tab}b\par)"
@@ -352,9 +352,9 @@ TEST(RtfWriter, BulletsAndNumbering) {
                          para({run("e")}, lower)});
          },
          header(kArial, {},
-                simpleLists({{R"(1\levelnfcn1\leveljc0\leveljcn0\levelfollow0\levelstartat4{\leveltext\'02\'00);}{\levelnumbers\'01;}\fi-360\li360)", 1},
-                             {R"(1\levelnfcn1\leveljc0\leveljcn0\levelfollow0\levelstartat4{\leveltext\'02\'00);}{\levelnumbers\'01;}\fi-360\li360)", 2},
-                             {R"(2\levelnfcn2\leveljc0\leveljcn0\levelfollow0\levelstartat9{\leveltext\'01\'00;}{\levelnumbers\'01;}\fi-360\li360)", 3}})) +
+                simpleLists({{R"(1\levelstartat4{\leveltext\'02\'00);}{\levelnumbers\'01;}\fi-360\li360)", 1},
+                             {R"(1\levelstartat4{\leveltext\'02\'00);}{\levelnumbers\'01;}\fi-360\li360)", 2},
+                             {R"(2\levelstartat9{\leveltext\'01\'00;}{\levelnumbers\'01;}\fi-360\li360)", 3}})) +
              R"(\pard{\listtext\f0 IV)\tab}{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart4\pnucrm{\pntxta)}}\ls1\ilvl0\fi-360\li360\f0\fs20 a\par)"
              "\r\n"
              R"({\listtext\f0 V)\tab}b\par)"
@@ -372,7 +372,7 @@ TEST(RtfWriter, BulletsAndNumbering) {
              return doc({para({run("a")}), para({run("b", courier)}, numbered(Numbering::Arabic))});
          },
          header(kArial + R"({\f1\fswiss\fcharset0 Courier New;})", {},
-                simpleLists({{R"(0\levelnfcn0\leveljc0\leveljcn0\levelfollow0\levelstartat1{\leveltext\'02\'00.;}{\levelnumbers\'01;}\fi-360\li360)", 1}})) +
+                simpleLists({{R"(0\levelstartat1{\leveltext\'02\'00.;}{\levelnumbers\'01;}\fi-360\li360)", 1}})) +
              R"(\pard\f0\fs20 a\par)"
              "\r\n"
              R"(\pard{\listtext\f1 1.\tab}{\*\pn\pnlvlbody\pnf1\pnindent0\pnstart1\pndec{\pntxta.}}\ls1\ilvl0\fi-360\li360\f1 b\par)"
@@ -385,7 +385,7 @@ TEST(RtfWriter, BulletsAndNumbering) {
              return doc({para({run("a")}, p)});
          },
          header(kArial, {},
-                simpleLists({{R"(23\levelnfcn23\leveljc0\leveljcn0\levelfollow0\levelstartat1{\leveltext\'01\u9679?;}{\levelnumbers;}\fi-360\li360)", 1}})) +
+                simpleLists({{R"(23\levelstartat1{\leveltext\'01\u9679?;}{\levelnumbers;}\fi-360\li360)", 1}})) +
              R"(\pard{\listtext\f0\u9679?\tab}{\*\pn\pnlvlblt\pnf0\pnindent200{\pntxtb\u9679?}}\ls1\ilvl0\fi-360\li360\f0\fs20 a\par)"
              "\r\n}\r\n"},
     });
