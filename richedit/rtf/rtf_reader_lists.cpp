@@ -115,7 +115,11 @@ void ReaderImpl::listWord(const Word& w) {
 void ReaderImpl::levelTextEnded() {
     // The text is a length, then literal characters with the level placeholders \'00-\'08.
     std::u32string_view text(m_levelText);
-    if (!text.empty()) text.remove_prefix(1);
+    if (!text.empty()) {
+        const std::size_t length = text.front();
+        text.remove_prefix(1);
+        if (length < text.size()) text = text.substr(0, length);
+    }
     std::size_t first = std::u32string_view::npos;
     std::size_t last = std::u32string_view::npos;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -124,14 +128,14 @@ void ReaderImpl::levelTextEnded() {
             last = i;
         }
     }
-    if (m_level.numbering == Numbering::Bullet) {
-        // Read in the level's font once the level is complete: its \f may follow.
-        for (char32_t ch : text)
-            if (ch >= 0x20) {
-                m_level.bulletCode = ch;
-                break;
-            }
-    } else if (first != std::u32string_view::npos) {
+    // The bullet is read in the level's font once the level is complete (its \f may follow, and so
+    // may its \levelnfc).
+    for (char32_t ch : text)
+        if (ch >= 0x20) {
+            m_level.bulletCode = ch;
+            break;
+        }
+    if (first != std::u32string_view::npos) {
         std::u32string_view after = text.substr(last + 1);
         if (!after.empty() && after.back() == U';') after.remove_suffix(1);
         m_level.style = styleFromAffixes(text.substr(0, first), after);

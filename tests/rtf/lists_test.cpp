@@ -84,6 +84,11 @@ TEST(RtfLists, BadInput) {
                 R"(\levelstartat99999999{\leveltext\'02\'00.;}})";
     many += R"(\listid1}}{\*\listoverridetable{\listoverride\listid1\ls1}}\ls1\ilvl8 a\par\ilvl11 b})";
     EXPECT_EQ(rtftest::describeRtf(many), "<num4/2 start32767 ls1 lvl8>a | <num4/2 start32767 ls1 lvl8>b");
+    // The level's number format and font may follow its text.
+    const std::string late = R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\fcharset2 Wingdings;}})"
+                             R"({\*\listtable{\list{\listlevel{\leveltext\'01\'a7;}\f1\levelnfc23}\listid1}})"
+                             R"({\*\listoverridetable{\listoverride\listid1\ls1}}\ls1 a})";
+    EXPECT_EQ(rtftest::describeRtf(late), "<num1/2 bullet9642 ls1 lvl0>a");
     // A level text of any length reads; only its start matters.
     const std::string longText = R"({\rtf1{\*\listtable{\list{\listlevel\levelnfc0{\leveltext\'02\'00)" +
                                  std::string(100000, ')') +
