@@ -61,13 +61,37 @@ printf '%s\r\n' \
     '\pard\li720\ri720\f1\fs20 indented \{code\} with a back\\slash\par' \
     '}' >"$work/lists.rtf"
 
+# A nested list as word processors write it: "1. a. i. ii. b. 2." in one list, then the bullets
+# "•", Courier New's "o" and "▪" one level each.
+printf '%s\r\n' \
+    '{\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fswiss\fcharset0 Arial;}{\f1\fnil\fcharset2 Symbol;}{\f2\fmodern\fcharset0 Courier New;}{\f3\fnil\fcharset2 Wingdings;}}' \
+    "{\\*\\listtable{\\list{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}" \
+    "{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'02\\'01.;}{\\levelnumbers\\'01;}\\fi-360\\li1440}" \
+    "{\\listlevel\\levelnfc2\\levelstartat1{\\leveltext\\'02\\'02.;}{\\levelnumbers\\'01;}\\fi-360\\li2160}\\listid10}" \
+    "{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u-3913 ?;}{\\levelnumbers;}\\f1\\fi-360\\li720}" \
+    "{\\listlevel\\levelnfc23{\\leveltext\\'01o;}{\\levelnumbers;}\\f2\\fi-360\\li1440}" \
+    "{\\listlevel\\levelnfc23{\\leveltext\\'01\\'a7;}{\\levelnumbers;}\\f3\\fi-360\\li2160}\\listid20}}" \
+    '{\*\listoverridetable{\listoverride\listid10\listoverridecount0\ls1}{\listoverride\listid20\listoverridecount0\ls2}}' \
+    '\viewkind4\uc1\pard\f0\fs24 Before\par' \
+    '\pard{\listtext 1.\tab}\ls1\ilvl0 first\par' \
+    '\pard{\listtext a.\tab}\ls1\ilvl1 first a\par' \
+    '\pard{\listtext i.\tab}\ls1\ilvl2 first a one\par' \
+    '\pard{\listtext ii.\tab}\ls1\ilvl2 first a two\par' \
+    '\pard{\listtext b.\tab}\ls1\ilvl1 first b\par' \
+    '\pard{\listtext 2.\tab}\ls1\ilvl0 second\par' \
+    '\pard\ls2\ilvl0 dot\par' \
+    '\pard\ls2\ilvl1 circle\par' \
+    '\pard\ls2\ilvl2 square\par' \
+    '\pard After\par' \
+    '}' >"$work/nested.rtf"
+
 # ---- helpers --------------------------------------------------------------------------------------
 
 # One line of words: a byte-order mark, list markers at line starts, bullet glyphs, soft hyphens and all runs of
 # whitespace (non-breaking spaces included) reduced, so only the text itself is compared.
 normalise() {
     sed -E 's/\xEF\xBB\xBF//g; s/\xC2\xA0/ /g; s/\xC2\xAD//g; s/\xE2\x80\xA2|\xC2\xB7|\xEF\x82\xB7//g' "$1" |
-        sed -E 's/^[[:space:]]*(-|\*|[0-9]+[.)]|[a-zA-Z][.)]|\([0-9a-zA-Z]+\))[[:space:]]+//' |
+        sed -E 's/^[[:space:]]*(-|\*|[0-9]+[.)]|[a-zA-Z][.)]|[ivxlcdm]+[.)]|[IVXLCDM]+[.)]|\([0-9a-zA-Z]+\))[[:space:]]+//' |
         tr -s '[:space:]' ' ' | sed -E 's/^ //; s/ $//'
 }
 
@@ -108,7 +132,7 @@ format_words() {
 
 # ---- text as other readers see it ---------------------------------------------------------------
 
-for doc in generated formats lists; do
+for doc in generated formats lists nested; do
     src="$work/$doc.rtf"
     out="$work/$doc.scrivlet.rtf"
     if ! "$rtfpipe" --to rtf "$src" "$out"; then
@@ -136,6 +160,48 @@ for doc in generated formats lists; do
         fi
     fi
 done
+
+# ---- nested lists keep their levels and labels -----------------------------------------------------
+
+# The labels the written RTF gives readers of neither list form, in order.
+list_labels() {
+    grep -aoE '\{\\listtext[^}]*\}' "$1" | sed -E 's/\\f[0-9]+//g; s/\\tab//; s/^\{\\listtext *//; s/\}$//'
+}
+
+nested_out="$work/nested.scrivlet.rtf"
+if [[ -f "$nested_out" ]]; then
+    labels="$(list_labels "$nested_out" | tr '\n' ' ')"
+    if [[ "$labels" == "1. a. i. ii. b. 2. \'B7 o \u9642? " ]]; then
+        echo "ok:   nested: Scrivlet's labels"
+    else
+        fail "nested: Scrivlet's labels are '$labels'"
+    fi
+    if [[ $have_pandoc == 1 ]]; then
+        # pandoc reads the list table: three numbered levels and a bullet list nested three deep.
+        pandoc -f rtf -t native "$nested_out" -o "$work/nested.native"
+        if grep -q 'Decimal' "$work/nested.native" && grep -q 'LowerAlpha' "$work/nested.native" &&
+            grep -q 'LowerRoman' "$work/nested.native" && (($(grep -c 'BulletList' "$work/nested.native") >= 3)); then
+            echo "ok:   nested: pandoc reads the levels"
+        else
+            fail "nested: pandoc does not read the levels"
+            cat "$work/nested.native"
+        fi
+    fi
+    if [[ -n "$soffice_bin" ]]; then
+        mkdir -p "$work/lonested"
+        if soffice_convert rtf "$nested_out" "$work/lonested"; then
+            "$rtfpipe" --to rtf "$work/lonested/nested.scrivlet.rtf" "$work/nested.back.rtf"
+            back_labels="$(list_labels "$work/nested.back.rtf" | tr '\n' ' ')"
+            if [[ "$back_labels" == "$labels" ]]; then
+                echo "ok:   nested: labels kept through a LibreOffice round trip"
+            else
+                fail "nested: labels after a LibreOffice round trip are '$back_labels'"
+            fi
+        else
+            fail "nested: LibreOffice could not convert to RTF"
+        fi
+    fi
+fi
 
 # ---- formats through a LibreOffice round trip ----------------------------------------------------
 

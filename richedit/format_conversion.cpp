@@ -11,6 +11,7 @@
 
 #include <QHashFunctions>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -142,7 +143,29 @@ std::vector<rtf::TabStop> tabsFromQt(const QList<QTextOption::Tab>& tabs) {
     return out;
 }
 
-QTextListFormat::Style qtListStyle(rtf::Numbering n, rtf::NumberingStyle s) {
+// Qt draws three bullets; a bullet character shows as the one nearest to it (its exact character
+// stays in ParaBulletChar and is what RTF gets back).
+QTextListFormat::Style qtBulletStyle(std::uint32_t bullet) {
+    switch (bullet) {
+    case 0x25E6: // white bullet
+    case 0x25CB: // white circle
+    case 0x26AA:
+    case 'o':
+        return QTextListFormat::ListCircle;
+    case 0x25AA: // small black square
+    case 0x25A0: // black square
+    case 0x25FE:
+    case 0x25FC:
+    case 0x2751:
+    case 0x2756:
+        return QTextListFormat::ListSquare;
+    default:
+        return QTextListFormat::ListDisc;
+    }
+}
+
+QTextListFormat::Style qtListStyle(rtf::Numbering n, rtf::NumberingStyle s, std::uint32_t bullet) {
+    if (n == rtf::Numbering::Bullet) return qtBulletStyle(bullet);
     if (s == rtf::NumberingStyle::NoNumber && n != rtf::Numbering::Bullet)
         return QTextListFormat::ListStyleUndefined;
     switch (n) {
@@ -245,6 +268,7 @@ int paraFormatKey(const rtf::ParaFormat& p) {
     h.add(std::int64_t(p.firstIndent) << 32 | std::uint32_t(p.spaceBefore));
     h.add(std::int64_t(p.spaceAfter) << 32 | std::uint32_t(p.lineSpacing));
     h.add(std::int64_t(p.numberingStart) << 32 | std::uint32_t(p.numberingTab));
+    h.add(std::int64_t(p.listId) << 32 | std::uint32_t(p.listLevel));
     for (const rtf::TabStop& t : p.tabs)
         h.add(std::int64_t(t.positionTwips) << 16 | int(t.alignment) << 8 | int(t.leader));
     return h.key();
@@ -281,6 +305,8 @@ rtf::ParaFormat paraFromBlockFormat(const QTextBlockFormat& f) {
     p.numberingStart = intOr(f, ParaNumberingStart, p.numberingStart);
     p.numberingTab = intOr(f, ParaNumberingTab, p.numberingTab);
     p.bulletChar = std::uint32_t(intOr(f, ParaBulletChar, int(p.bulletChar)));
+    p.listId = intOr(f, ParaListId, 0);
+    p.listLevel = intOr(f, ParaListLevel, 0);
 
     const int shown = pixelsToTwips(f.textIndent());
     if (f.hasProperty(ParaFirstIndentTwips)) {
@@ -515,6 +541,10 @@ QTextBlockFormat toQtBlockFormat(const rtf::ParaFormat& p) {
     if (p.numberingStart != defaults.numberingStart) f.setProperty(ParaNumberingStart, int(p.numberingStart));
     if (p.numberingTab != defaults.numberingTab) f.setProperty(ParaNumberingTab, int(p.numberingTab));
     if (p.bulletChar != defaults.bulletChar) f.setProperty(ParaBulletChar, int(p.bulletChar));
+    if (numbered && p.listId != 0) {
+        f.setProperty(ParaListId, int(p.listId));
+        f.setProperty(ParaListLevel, int(p.listLevel));
+    }
 
     f.setLayoutDirection(p.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
 
@@ -528,7 +558,7 @@ QTextBlockFormat toQtBlockFormat(const rtf::ParaFormat& p) {
 
 QTextListFormat toQtListFormat(const rtf::ParaFormat& p) {
     QTextListFormat f;
-    f.setStyle(qtListStyle(p.numbering, p.numberingStyle));
+    f.setStyle(qtListStyle(p.numbering, p.numberingStyle, p.bulletChar));
     // Qt draws numbers from 1 before 6.6; the start is kept either way.
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
     f.setStart(p.numberingStart);
@@ -543,9 +573,14 @@ QTextListFormat toQtListFormat(const rtf::ParaFormat& p) {
     f.setProperty(ParaNumberingStyle, int(p.numberingStyle));
     f.setProperty(ParaNumberingTab, int(p.numberingTab));
     f.setProperty(ParaBulletChar, int(p.bulletChar));
+    if (p.listId != 0) {
+        f.setProperty(ParaListId, int(p.listId));
+        f.setProperty(ParaListLevel, int(p.listLevel));
+    }
     KeyHasher key;
     key.add(std::int64_t(p.numbering) | std::int64_t(p.numberingStyle) << 8 | std::int64_t(p.bulletChar) << 32);
     key.add(std::int64_t(p.numberingStart) << 32 | std::uint32_t(p.numberingTab));
+    key.add(std::int64_t(p.listId) << 32 | std::uint32_t(p.listLevel));
     f.setProperty(ParaFormatKey, key.key());
     return f;
 }
@@ -559,6 +594,8 @@ rtf::ParaFormat fromQtBlockFormat(const QTextBlock& block) {
     const QTextList* list = block.textList();
     if (!list) {
         p.numbering = rtf::Numbering::None;
+        p.listId = 0;
+        p.listLevel = 0;
         return p;
     }
     const QTextListFormat lf = list->format();
@@ -570,7 +607,8 @@ rtf::ParaFormat fromQtBlockFormat(const QTextBlock& block) {
     if (lf.hasProperty(ParaNumbering)) {
         const auto kind = rtf::Numbering(lf.intProperty(ParaNumbering));
         const auto style = rtf::NumberingStyle(intOr(lf, ParaNumberingStyle, int(p.numberingStyle)));
-        if (kind != rtf::Numbering::None && qtListStyle(kind, style) == shownStyle) {
+        const auto bullet = std::uint32_t(intOr(lf, ParaBulletChar, int(p.bulletChar)));
+        if (kind != rtf::Numbering::None && qtListStyle(kind, style, bullet) == shownStyle) {
             p.numbering = kind;
             // The exact style stands while Qt's affixes still say the same (NoNumber has none).
             if (kind == rtf::Numbering::Bullet || style == rtf::NumberingStyle::NoNumber ||
@@ -585,13 +623,16 @@ rtf::ParaFormat fromQtBlockFormat(const QTextBlock& block) {
 #endif
     p.numberingTab = intOr(lf, ParaNumberingTab, p.numberingTab);
     p.bulletChar = std::uint32_t(intOr(lf, ParaBulletChar, int(p.bulletChar)));
+    p.listId = intOr(lf, ParaListId, 0);
+    p.listLevel = std::clamp(intOr(lf, ParaListLevel, 0), 0, 8);
     return p;
 }
 
 bool sameList(const rtf::ParaFormat& a, const rtf::ParaFormat& b) {
     return a.numbering != rtf::Numbering::None && a.numbering == b.numbering &&
            a.numberingStyle == b.numberingStyle && a.numberingStart == b.numberingStart &&
-           a.numberingTab == b.numberingTab && a.bulletChar == b.bulletChar;
+           a.numberingTab == b.numberingTab && a.bulletChar == b.bulletChar && a.listId == b.listId &&
+           a.listLevel == b.listLevel;
 }
 
 } // namespace richedit

@@ -57,6 +57,11 @@ enum FormatProperty : int {
     ParaBulletChar,          // int, a code point
     ParaPageBreaks,          // int, bit 0 \pagebb, bit 1 after a \page; pageBreakPolicy() shows either
     ParaFormatKey,           // int, a seeded hash of the whole format (below)
+    // A paragraph of a list table's list (block and list format): rtf::ParaFormat::listId and
+    // listLevel. Qt's list indent stays 1 at every level: the paragraph's own left indent already
+    // places each level, and Qt would add indent steps on top of it.
+    ParaListId,    // int
+    ParaListLevel, // int, 0 to 8
 };
 
 // Qt keeps one copy of each distinct format and finds it by a hash that adds up per-property hashes,

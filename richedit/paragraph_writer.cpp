@@ -40,6 +40,7 @@ std::size_t ParaFormatHash::operator()(const rtf::ParaFormat& p) const noexcept 
     h = mix(h, std::uint64_t(std::uint32_t(p.firstIndent)) << 32 | std::uint32_t(p.spaceBefore));
     h = mix(h, std::uint64_t(std::uint32_t(p.spaceAfter)) << 32 | std::uint32_t(p.lineSpacing));
     h = mix(h, std::uint64_t(std::uint32_t(p.numberingStart)) << 32 | std::uint32_t(p.numberingTab));
+    h = mix(h, std::uint64_t(std::uint32_t(p.listId)) << 32 | std::uint32_t(p.listLevel));
     for (const rtf::TabStop& t : p.tabs)
         h = mix(h, std::uint64_t(std::uint32_t(t.positionTwips)) << 16 | std::uint64_t(t.alignment) << 8 |
                        std::uint64_t(t.leader));
@@ -90,7 +91,46 @@ const QTextBlockFormat& ParagraphWriter::blockFormat(const rtf::ParaFormat& form
     return it->second;
 }
 
+namespace {
+
+std::int64_t levelKey(std::int32_t listId, std::int32_t level) {
+    return std::int64_t(listId) * 16 + level;
+}
+
+bool inListTable(const rtf::ParaFormat& format) {
+    return format.numbering != rtf::Numbering::None && format.listId != 0;
+}
+
+} // namespace
+
+QTextList* ParagraphWriter::continuedLevel(const rtf::ParaFormat& format) {
+    for (std::int32_t deeper = format.listLevel + 1; deeper <= 8; ++deeper)
+        m_levels.erase(levelKey(format.listId, deeper));
+    auto it = m_levels.find(levelKey(format.listId, format.listLevel));
+    if (it == m_levels.end() || !it->second.list || !sameList(it->second.format, format)) return nullptr;
+    return it->second.list;
+}
+
+void ParagraphWriter::rememberLevel(QTextList* list, const rtf::ParaFormat& format) {
+    m_levels[levelKey(format.listId, format.listLevel)] = OpenLevel{list, format};
+    m_list = list;
+    m_listFormat = format;
+}
+
 void ParagraphWriter::startBlock(const rtf::ParaFormat& format, const QTextCharFormat& mark) {
+    if (inListTable(format)) {
+        // Other paragraphs may stand between the items of one level: the level goes on after them.
+        if (QTextList* list = continuedLevel(format)) {
+            QTextBlockFormat bf = blockFormat(format);
+            bf.setObjectIndex(list->objectIndex());
+            m_cursor.insertBlock(bf, mark);
+            rememberLevel(list, format);
+            return;
+        }
+        m_cursor.insertBlock(blockFormat(format), mark);
+        rememberLevel(m_cursor.createList(toQtListFormat(format)), format);
+        return;
+    }
     const bool numbered = format.numbering != rtf::Numbering::None;
     const bool join = numbered && m_list && sameList(m_listFormat, format);
     if (join) {
@@ -109,9 +149,18 @@ void ParagraphWriter::formatCurrentBlock(const rtf::ParaFormat& format) {
     const bool numbered = format.numbering != rtf::Numbering::None;
     // setBlockFormat sets the list membership too (none unless the format names a list).
     QTextBlockFormat bf = blockFormat(format);
+    if (inListTable(format)) {
+        if (QTextList* open = continuedLevel(format)) {
+            bf.setObjectIndex(open->objectIndex());
+            m_cursor.setBlockFormat(bf);
+            rememberLevel(open, format);
+            return;
+        }
+    }
     if (list && numbered && sameList(fromQtBlockFormat(block), format)) {
         bf.setObjectIndex(list->objectIndex());
         m_cursor.setBlockFormat(bf);
+        if (inListTable(format)) rememberLevel(list, format);
         m_list = list;
         m_listFormat = format;
         return;
@@ -121,12 +170,14 @@ void ParagraphWriter::formatCurrentBlock(const rtf::ParaFormat& format) {
     if (numbered && previousList && sameList(fromQtBlockFormat(previous), format)) {
         bf.setObjectIndex(previousList->objectIndex());
         m_cursor.setBlockFormat(bf);
+        if (inListTable(format)) rememberLevel(previousList, format);
         m_list = previousList;
         m_listFormat = format;
         return;
     }
     m_cursor.setBlockFormat(bf);
     beginList(format);
+    if (inListTable(format)) rememberLevel(m_list, format);
 }
 
 void ParagraphWriter::beginList(const rtf::ParaFormat& format) {

@@ -5,15 +5,15 @@
 
 #include "richedit/rtf/rtf_document.h"
 
+#include <QPointer>
 #include <QString>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextList>
 
 #include <string_view>
 #include <unordered_map>
-
-class QTextList;
 
 namespace richedit {
 
@@ -47,6 +47,10 @@ public:
 
 private:
     void beginList(const rtf::ParaFormat& format);
+    // A paragraph of a list table's list: the QTextList of its list and level that it continues,
+    // or null when it starts one (a paragraph restarts the deeper levels of its list).
+    QTextList* continuedLevel(const rtf::ParaFormat& format);
+    void rememberLevel(QTextList* list, const rtf::ParaFormat& format);
 
     QTextCursor& m_cursor;
     std::unordered_map<rtf::CharFormat, QTextCharFormat, CharFormatHash> m_charFormats;
@@ -57,6 +61,12 @@ private:
     const QTextBlockFormat* m_lastBlock = nullptr;
     QTextList* m_list = nullptr;
     rtf::ParaFormat m_listFormat;
+    // The open QTextList of each list and level (listId * 16 + level), with the format that made it.
+    struct OpenLevel {
+        QPointer<QTextList> list;
+        rtf::ParaFormat format;
+    };
+    std::unordered_map<std::int64_t, OpenLevel> m_levels;
 };
 
 } // namespace richedit

@@ -116,6 +116,11 @@ struct ParaFormat {
     std::int32_t numberingStart = 1;
     std::int32_t numberingTab = 0; // \pnindent: distance from the number to the text, twips
     std::uint32_t bulletChar = 0x2022; // the bullet's character when numbering is Bullet
+    // A paragraph of a list (a list table's \ls): which list, and its level there, 0 to 8; the
+    // numbering fields above then describe that level. listId 0: numbered on its own, as \pn has it
+    // (consecutive paragraphs numbered alike count up together).
+    std::int32_t listId = 0;
+    std::int32_t listLevel = 0;
     bool rightToLeft = false;
     // Both start the paragraph on a new page; they differ in how RTF writes them. \pagebb is a
     // paragraph property; \page is a break that stood before the paragraph's text (a \page inside a

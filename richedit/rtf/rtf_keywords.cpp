@@ -135,6 +135,7 @@ constexpr Entry kKeywords[] = {
     {"listoverride", Keyword::ListOverride, Kind::Destination, 0},
     {"listoverridetable", Keyword::ListOverrideTable, Kind::Destination, 0},
     {"listpicture", Keyword::SkipDest, Kind::Destination, 0},
+    {"listsimple", Keyword::ListSimple, Kind::Value, 0},
     {"listtable", Keyword::ListTable, Kind::Destination, 0},
     {"listtext", Keyword::SkipDest, Kind::Destination, 0},
     {"lquote", Keyword::Char, Kind::Symbol, 0x2018},

@@ -151,6 +151,7 @@ enum class Keyword : std::uint8_t {
     Sn,
     Sp,
     Sv,
+    ListSimple,
     Count, // not a word: the number of words above
 };
 

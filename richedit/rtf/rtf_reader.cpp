@@ -47,7 +47,8 @@ constexpr std::array<ReaderImpl::Handler, kKeywordCount> ReaderImpl::makeHandler
     set(&ReaderImpl::shapeWord, {K::ShpInst, K::ShpRslt, K::Sp, K::Sn, K::Sv});
     set(&ReaderImpl::drawingObjectWord, {K::Do, K::DpTxbxText});
     set(&ReaderImpl::listWord, {K::ListTable, K::List, K::ListLevel, K::LevelText, K::ListOverrideTable,
-                                K::ListOverride, K::ListId, K::LevelNfc, K::LevelStartAt, K::Ls, K::Ilvl});
+                                K::ListOverride, K::ListId, K::LevelNfc, K::LevelStartAt, K::Ls, K::Ilvl,
+                                K::ListSimple});
     set(&ReaderImpl::pnWord, {K::Pn, K::PnTxtA, K::PnTxtB, K::PnF, K::PnBullet, K::PnBody, K::PnCont, K::PnDec,
                               K::PnLcltr, K::PnUcltr, K::PnLcrm, K::PnUcrm, K::PnStart, K::PnIndent});
     // \rtf, \bin (its data arrives as Binary tokens), \intbl and \shppict (its picture is read where the
@@ -255,12 +256,14 @@ void ReaderImpl::destinationEnded(Dest closed, Dest parent, std::int32_t field, 
         shapeInstanceEnded();
         break;
     case Dest::ListLevel:
-        m_listLevels.push_back(m_level);
+        listLevelEnded();
         break;
     case Dest::LevelText:
         levelTextEnded();
         break;
     case Dest::List:
+        for (ListLevelInfo& level : m_listLevels)
+            level.ofSimpleList = m_listSimple;
         if (m_listId != 0) m_lists[m_listId] = std::move(m_listLevels);
         m_listLevels.clear();
         break;

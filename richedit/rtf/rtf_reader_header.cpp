@@ -85,6 +85,7 @@ void ReaderImpl::fontTableWord(const Word& w) {
             m_fontDecoder.setCodePage(m_codePage);
         } else if (w.hasParam) {
             g.chars.font = p;
+            if (g.dest == Dest::ListLevel) m_level.font = p;
         }
         break;
     case Keyword::FCharset:

@@ -102,6 +102,7 @@ struct ParaState {
     std::uint32_t bulletChar = 0x2022;
     std::int32_t listOverride = 0; // \ls
     std::int32_t listLevel = 0;    // \ilvl
+    std::uint8_t indentsGiven = 0; // bit 0 \li, bit 1 \fi: the paragraph's own, not its list level's
     bool pageBreakBefore = false;  // \pagebb
     std::array<TabStop, kMaxTabStops> tabs{};
 };
@@ -134,7 +135,18 @@ struct ListLevelInfo {
     NumberingStyle style = NumberingStyle::Period;
     std::int32_t start = 1;
     std::uint32_t bulletChar = 0x2022;
+    std::uint32_t bulletCode = 0; // the bullet as \leveltext gives it, read in the level's font
+    std::int32_t font = -1;       // the level's \f (a bullet's symbol font)
+    std::int32_t leftIndent = 0;  // the level's \li and \fi, for paragraphs that give none
+    std::int32_t firstIndent = 0;
+    std::uint8_t indentsGiven = 0; // as ParaState::indentsGiven
+    bool ofSimpleList = false;     // \listsimple: its paragraphs count as if numbered on their own
 };
+
+// A level's text is a count and a few characters; more is no label anyone shows.
+constexpr std::size_t kMaxLevelText = 64;
+// Levels past the ninth of a list are read and dropped.
+constexpr std::size_t kMaxListLevels = 9;
 
 // A field's instruction is read until its first result begins; it is parsed then, once, and what
 // the results need (the link's index) is all that is kept of it.
@@ -270,6 +282,8 @@ private:
     reader::ParaState& pnPara();
     void pnEnded(reader::ParaState& para);
     void levelTextEnded();
+    void listLevelEnded();
+    void listLevelIndent(const Word& w);
 
     RtfSink& m_sink;
     Tokenizer m_tokenizer;
@@ -338,6 +352,7 @@ private:
     reader::ListLevelInfo m_level;
     std::u32string m_levelText;
     std::int32_t m_listId = 0;
+    bool m_listSimple = false;
     std::int32_t m_overrideLs = 0;
     std::int32_t m_overrideListId = 0;
     std::string m_pnBefore;

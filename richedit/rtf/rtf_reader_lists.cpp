@@ -1,5 +1,6 @@
 // Numbered and bulleted paragraphs: the list table and its overrides (\ls, \ilvl), and the older \pn
 // groups, which describe the paragraph of the group around them.
+#include "richedit/rtf/rtf_list_table.h"
 #include "richedit/rtf/rtf_reader_impl.h"
 
 #include <algorithm>
@@ -14,25 +15,6 @@ namespace {
 std::uint32_t bulletFrom(char32_t ch) {
     if (ch < 0x20 || ch == 0xB7 || (ch >= 0xE000 && ch <= 0xF8FF) || ch > 0x10FFFF) return 0x2022;
     return ch;
-}
-
-Numbering numberingFromNfc(std::int32_t nfc) {
-    switch (nfc) {
-    case 1:
-        return Numbering::UpperRoman;
-    case 2:
-        return Numbering::LowerRoman;
-    case 3:
-        return Numbering::UpperLetter;
-    case 4:
-        return Numbering::LowerLetter;
-    case 23:
-        return Numbering::Bullet;
-    case 255:
-        return Numbering::None;
-    default:
-        return Numbering::Arabic;
-    }
 }
 
 NumberingStyle styleFromAffixes(std::u32string_view before, std::u32string_view after) {
@@ -72,6 +54,7 @@ void ReaderImpl::listWord(const Word& w) {
         if (g.dest == Dest::ListTable) {
             g.dest = Dest::List;
             m_listId = 0;
+            m_listSimple = false;
             m_listLevels.clear();
         }
         break;
@@ -105,11 +88,15 @@ void ReaderImpl::listWord(const Word& w) {
         else if (g.dest == Dest::ListOverride)
             m_overrideListId = p;
         break;
+    case Keyword::ListSimple:
+        if (g.dest == Dest::List) m_listSimple = w.on();
+        break;
     case Keyword::LevelNfc:
         if (g.dest == Dest::ListLevel) m_level.numbering = numberingFromNfc(p);
         break;
     case Keyword::LevelStartAt:
-        if (g.dest == Dest::ListLevel) m_level.start = p;
+        // Word processors number from 0 to 32767; a start beyond that is no number they show.
+        if (g.dest == Dest::ListLevel) m_level.start = std::clamp(p, 0, 32767);
         break;
     case Keyword::Ls:
         if (g.dest == Dest::ListOverride)
@@ -128,7 +115,11 @@ void ReaderImpl::listWord(const Word& w) {
 void ReaderImpl::levelTextEnded() {
     // The text is a length, then literal characters with the level placeholders \'00-\'08.
     std::u32string_view text(m_levelText);
-    if (!text.empty()) text.remove_prefix(1);
+    if (!text.empty()) {
+        const std::size_t length = text.front();
+        text.remove_prefix(1);
+        if (length < text.size()) text = text.substr(0, length);
+    }
     std::size_t first = std::u32string_view::npos;
     std::size_t last = std::u32string_view::npos;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -137,16 +128,37 @@ void ReaderImpl::levelTextEnded() {
             last = i;
         }
     }
-    if (m_level.numbering == Numbering::Bullet) {
-        for (char32_t ch : text)
-            if (ch >= 0x20) {
-                m_level.bulletChar = bulletFrom(ch);
-                break;
-            }
-    } else if (first != std::u32string_view::npos) {
+    // The bullet is read in the level's font once the level is complete (its \f may follow, and so
+    // may its \levelnfc).
+    for (char32_t ch : text)
+        if (ch >= 0x20) {
+            m_level.bulletCode = ch;
+            break;
+        }
+    if (first != std::u32string_view::npos) {
         std::u32string_view after = text.substr(last + 1);
         if (!after.empty() && after.back() == U';') after.remove_suffix(1);
         m_level.style = styleFromAffixes(text.substr(0, first), after);
+    }
+}
+
+void ReaderImpl::listLevelEnded() {
+    if (m_level.numbering == Numbering::Bullet && m_level.bulletCode != 0) {
+        const FontEntry* font = findFont(m_level.font);
+        m_level.bulletChar =
+            bulletFromFontCode(font ? std::string_view(font->name) : std::string_view(), m_level.bulletCode);
+    }
+    if (m_listLevels.size() < kMaxListLevels) m_listLevels.push_back(m_level);
+}
+
+// \li and \fi inside a level are the level's indents; other paragraph words there mean nothing.
+void ReaderImpl::listLevelIndent(const Word& w) {
+    if (w.keyword == Keyword::Li) {
+        m_level.leftIndent = w.param;
+        m_level.indentsGiven |= 1;
+    } else if (w.keyword == Keyword::Fi) {
+        m_level.firstIndent = w.param;
+        m_level.indentsGiven |= 2;
     }
 }
 

@@ -131,10 +131,16 @@ void ReaderImpl::charWord(const Word& w) {
 }
 
 void ReaderImpl::paraWord(const Word& w) {
+    if (top().dest == Dest::ListLevel) {
+        listLevelIndent(w);
+        return;
+    }
     ParaState& para = top().para;
     const std::size_t k = std::size_t(w.keyword);
     if (kParaLengths[k]) {
         para.*kParaLengths[k] = w.param;
+        if (w.keyword == Keyword::Li) para.indentsGiven |= 1;
+        if (w.keyword == Keyword::Fi) para.indentsGiven |= 2;
         return;
     }
     switch (w.keyword) {
@@ -254,17 +260,26 @@ ParaFormat ReaderImpl::buildPara(const ParaState& p) const {
     f.bulletChar = p.bulletChar;
     f.rightToLeft = p.rightToLeft;
     f.pageBreakBefore = p.pageBreakBefore;
+    // A list of the list table decides the numbering; \ls and list ids that name nothing are ignored,
+    // and the paragraph keeps what its \pn said.
     if (p.listOverride != 0) {
         auto o = m_overrides.find(p.listOverride);
         if (o != m_overrides.end()) {
             auto l = m_lists.find(o->second);
             if (l != m_lists.end() && !l->second.empty()) {
-                const ListLevelInfo& level =
-                    l->second[std::min<std::size_t>(std::size_t(p.listLevel), l->second.size() - 1)];
+                const std::size_t index =
+                    std::min<std::size_t>(std::size_t(p.listLevel), l->second.size() - 1);
+                const ListLevelInfo& level = l->second[index];
                 f.numbering = level.numbering;
                 f.numberingStyle = level.style;
                 f.numberingStart = level.start;
                 f.bulletChar = level.bulletChar;
+                if (f.numbering != Numbering::None && !level.ofSimpleList) {
+                    f.listId = p.listOverride;
+                    f.listLevel = std::int32_t(index);
+                }
+                if (!(p.indentsGiven & 1) && (level.indentsGiven & 1)) f.leftIndent = level.leftIndent;
+                if (!(p.indentsGiven & 2) && (level.indentsGiven & 2)) f.firstIndent = level.firstIndent;
             }
         }
     }

@@ -61,7 +61,7 @@ void ReaderImpl::literalBytes(std::string_view bytes) {
         break;
     case Dest::LevelText:
         for (char ch : bytes)
-            m_levelText.push_back(static_cast<unsigned char>(ch));
+            if (m_levelText.size() < kMaxLevelText) m_levelText.push_back(static_cast<unsigned char>(ch));
         break;
     case Dest::PnTextBefore:
         m_pnBefore.append(bytes);
@@ -120,7 +120,7 @@ void ReaderImpl::hexByte(std::uint8_t byte) {
         if (fieldOpen(g.field)) m_fieldDecoder.decodeByte(byte, m_fields[std::size_t(g.field)].instruction);
         break;
     case Dest::LevelText:
-        m_levelText.push_back(byte);
+        if (m_levelText.size() < kMaxLevelText) m_levelText.push_back(byte);
         break;
     case Dest::PnTextBefore:
     case Dest::PnTextAfter: {
@@ -237,7 +237,7 @@ void ReaderImpl::appendChar(char32_t ch) {
         if (fieldOpen(g.field)) appendUtf8(m_fields[std::size_t(g.field)].instruction, ch);
         break;
     case Dest::LevelText:
-        m_levelText.push_back(ch);
+        if (m_levelText.size() < kMaxLevelText) m_levelText.push_back(ch);
         break;
     case Dest::PnTextBefore:
         appendUtf8(m_pnBefore, ch);

@@ -1,6 +1,7 @@
 #include "richedit/rtf/rtf_writer.h"
 
 #include "richedit/rtf/rtf_codepage.h"
+#include "richedit/rtf/rtf_list_table.h"
 
 #include "base/utf8.h"
 
@@ -171,37 +172,6 @@ struct CharState {
     int lang = 0;
 };
 
-// Numbers a numbered paragraph shows: consecutive paragraphs of one kind count up.
-std::string numberText(Numbering kind, int n) {
-    std::string s;
-    switch (kind) {
-    case Numbering::LowerLetter:
-    case Numbering::UpperLetter: {
-        if (n <= 0) return std::to_string(n);
-        const char base = kind == Numbering::UpperLetter ? 'A' : 'a';
-        for (int c = n; c > 0; c = (c - 1) / 26)
-            s.insert(s.begin(), char(base + (c - 1) % 26));
-        return s;
-    }
-    case Numbering::LowerRoman:
-    case Numbering::UpperRoman: {
-        if (n <= 0 || n >= 5000) return std::to_string(n);
-        static constexpr int kValues[] = {1000, 900, 500, 400, 100, 90, 50, 40, 10, 9, 5, 4, 1};
-        static constexpr const char* kUpper[] = {"M",  "CM", "D",  "CD", "C",  "XC", "L",
-                                                 "XL", "X",  "IX", "V",  "IV", "I"};
-        for (int i = 0; i < 13; ++i)
-            for (; n >= kValues[i]; n -= kValues[i])
-                s += kUpper[i];
-        if (kind == Numbering::LowerRoman)
-            for (char& c : s)
-                c = char(c - 'A' + 'a');
-        return s;
-    }
-    default:
-        return std::to_string(n);
-    }
-}
-
 const char* familyWord(std::uint8_t pitchAndFamily) {
     switch (pitchAndFamily >> 4) {
     case 1:
@@ -293,6 +263,8 @@ ParaFormat writtenLayout(const ParaFormat& pf) {
         w.numberingStart = defaults.numberingStart;
         w.numberingTab = defaults.numberingTab;
         w.bulletChar = defaults.bulletChar;
+        w.listId = defaults.listId;
+        w.listLevel = defaults.listLevel;
     }
     if (w.lineSpacing == 0) w.lineSpacingMultiple = false;
     return w;
@@ -424,6 +396,7 @@ private:
             },
             [&](const ParaFormat& pf) {
                 if (pf.numbering == Numbering::Bullet && isBulletSymbol(pf.bulletChar)) bullets = true;
+                m_scanPlan.add(pf);
             });
         if (!anyRun) {
             const CharFormat& f = m_facts.defaultFormat;
@@ -432,6 +405,7 @@ private:
             if (!f.autoBackColor) colorIndex(f.backColor, true);
         }
         m_writeDefaultFormat = !anyRun;
+        m_listNumbers = m_scanPlan.numbers();
         if (bullets) m_symbolFont = fontIndex("Symbol", kSymbolCharset, 0, true);
         if (m_sink) m_out.reserve(kPieceBytes + kPieceBytes / 4);
     }
@@ -530,9 +504,96 @@ private:
             }
             raw("}\r\n");
         }
+        writeListTables();
         if (m_facts.defaultTabTwips != 720 && m_facts.defaultTabTwips > 0)
             word("\\deftab", m_facts.defaultTabTwips);
         word("\\viewkind4\\uc1");
+    }
+
+    // The lists of the list table, one per written list of the plan, each with its override (\\ls).
+    // A list that only uses its first level is a simple list of one level; any other has all nine.
+    void writeListTables() {
+        const std::vector<PlannedList>& lists = m_scanPlan.lists();
+        if (lists.empty()) return;
+        raw("{");
+        word("\\*");
+        word("\\listtable");
+        for (std::size_t i = 0; i < lists.size(); ++i) {
+            const PlannedList& list = lists[i];
+            // A run of paragraphs numbered on their own is a simple list: one level, and read back
+            // as paragraphs numbered on their own.
+            const bool simple = list.listId == 0;
+            raw("\r\n{");
+            word("\\list");
+            if (simple) word("\\listsimple1");
+            const std::size_t levels = simple ? 1 : list.levels.size();
+            for (std::size_t level = 0; level < levels; ++level)
+                writeListLevel(list.levels[level], int(level));
+            word("\\listid", listNumber(int(i + 1)));
+            raw("}");
+        }
+        raw("}\r\n{");
+        word("\\*");
+        word("\\listoverridetable");
+        for (std::size_t i = 0; i < lists.size(); ++i) {
+            raw("{");
+            word("\\listoverride\\listid", listNumber(int(i + 1)));
+            word("\\ls", listNumber(int(i + 1)));
+            raw("}");
+        }
+        raw("}\r\n");
+    }
+
+    // Both plans meet the same paragraphs, so the body's lists are the table's.
+    std::int32_t listNumber(int list) const {
+        return list >= 1 && std::size_t(list) <= m_listNumbers.size() ? m_listNumbers[std::size_t(list - 1)]
+                                                                      : list;
+    }
+
+    void writeListLevel(const ListLevelFormat& given, int level) {
+        ListLevelFormat f = given;
+        if (!f.used) f.leftIndent = 720 * (level + 1); // a level no paragraph uses: "1." one step in
+        const std::int32_t nfc = nfcOf(f.numbering);
+        raw("{");
+        // Left-aligned labels followed by a tab, as readers assume when nothing is said.
+        word("\\listlevel\\levelnfc", nfc);
+        word("\\levelstartat", f.start);
+        raw("{");
+        word("\\leveltext");
+        bool symbol = false;
+        if (f.numbering == Numbering::Bullet) {
+            symbol = isBulletSymbol(f.bulletChar) && m_symbolFont >= 0;
+            hexByte(1, kHexLower);
+            if (symbol)
+                hexByte(f.bulletChar == 0x2022 ? 0xB7 : std::uint8_t(f.bulletChar & 0xFF), kHexLower);
+            else
+                writeChar(f.bulletChar, codePageOfFont(std::size_t(0)));
+            raw(";}{");
+            word("\\levelnumbers");
+            raw(";}");
+        } else if (f.style == NumberingStyle::NoNumber) {
+            hexByte(0, kHexLower);
+            raw(";}{");
+            word("\\levelnumbers");
+            raw(";}");
+        } else {
+            const std::string_view prefix = numberPrefix(f.style);
+            const std::string_view suffix = numberSuffix(f.style);
+            hexByte(std::uint8_t(prefix.size() + 1 + suffix.size()), kHexLower);
+            for (char c : prefix)
+                literal(c);
+            hexByte(std::uint8_t(level), kHexLower);
+            for (char c : suffix)
+                literal(c);
+            raw(";}{");
+            word("\\levelnumbers");
+            hexByte(std::uint8_t(prefix.size() + 1), kHexLower);
+            raw(";}");
+        }
+        if (symbol) word("\\f", m_symbolFont);
+        word("\\fi", f.firstIndent);
+        word("\\li", f.leftIndent);
+        raw("}");
     }
 
     // ---- body ----------------------------------------------------------------------------------
@@ -552,33 +613,23 @@ private:
 
     void writeParagraph(const Paragraph& para) {
         const ParaFormat& pf = para.format;
-        const bool isNumbered = pf.numbering != Numbering::None && pf.numbering != Numbering::Bullet;
-        if (isNumbered) {
-            // Consecutive paragraphs numbered alike count up.
-            if (m_numbered && m_numberedKind == pf.numbering && m_numberedStyle == pf.numberingStyle &&
-                m_numberedStart == pf.numberingStart)
-                ++m_number;
-            else
-                m_number = pf.numberingStart;
-            m_numbered = true;
-            m_numberedKind = pf.numbering;
-            m_numberedStyle = pf.numberingStyle;
-            m_numberedStart = pf.numberingStart;
-        } else {
-            m_numbered = false;
-        }
+        const ListPlan::Place place = m_bodyPlan.add(pf);
         const int textFont = para.runs.empty() ? std::max(m_state.font, 0) : fontOf(para.runs.front().format);
         // A \page goes where a word processor writes it: after the previous paragraph's mark.
         if (pf.afterPageBreak) word("\\page");
         ParaFormat layout = writtenLayout(pf);
-        if (!m_haveWrittenPara || !(m_writtenPara == layout)) {
+        // A paragraph in another written list or level states its list anew, and a \pn reader's
+        // count starts again there.
+        const bool listChanged = place.list != m_writtenPlace.list || place.level != m_writtenPlace.level;
+        if (!m_haveWrittenPara || !(m_writtenPara == layout) || listChanged) {
             word("\\pard");
-            writeNumberText(pf, m_number, textFont);
-            writeParagraphFormat(pf, textFont);
+            writeNumberText(pf, place.number, textFont);
+            writeParagraphFormat(pf, textFont, place);
             m_writtenPara = std::move(layout);
             m_haveWrittenPara = true;
+            m_writtenPlace = place;
         } else {
-            writeNumberText(pf, m_number, textFont);
+            writeNumberText(pf, place.number, textFont);
         }
         if (m_paragraphs++ == 0 && m_writeDefaultFormat) writeCharFormat(m_facts.defaultFormat);
         for (const Run& run : para.runs)
@@ -590,8 +641,9 @@ private:
 
     void writeNumberText(const ParaFormat& pf, int number, int textFont) {
         if (pf.numbering == Numbering::None) return;
+        // The label for readers that know no lists; those that do skip it.
         raw("{");
-        word("\\pntext");
+        word("\\listtext");
         if (pf.numbering == Numbering::Bullet) {
             writeBullet(pf, textFont);
         } else {
@@ -620,8 +672,10 @@ private:
         }
     }
 
-    void writeParagraphFormat(const ParaFormat& pf, int textFont) {
+    void writeParagraphFormat(const ParaFormat& pf, int textFont, const ListPlan::Place& place) {
         if (pf.numbering != Numbering::None) {
+            // The older form, for readers that know \pn but no list table: the number this run of
+            // paragraphs starts at, so that they count on from the right one.
             raw("{");
             word("\\*");
             word("\\pn");
@@ -640,7 +694,7 @@ private:
             } else {
                 word("\\pnlvlbody\\pnf", textFont);
                 word("\\pnindent", pf.numberingTab);
-                word("\\pnstart", pf.numberingStart);
+                word("\\pnstart", place.runStart);
                 switch (pf.numbering) {
                 case Numbering::LowerLetter:
                     word("\\pnlcltr");
@@ -665,6 +719,8 @@ private:
                     raw("{\\pntxta.}");
             }
             raw("}");
+            word("\\ls", listNumber(place.list));
+            word("\\ilvl", place.level);
         }
         if (pf.rightToLeft) word("\\rtlpar");
         if (pf.pageBreakBefore) word("\\pagebb");
@@ -681,8 +737,11 @@ private:
         case Alignment::Left:
             break;
         }
-        if (pf.firstIndent) word("\\fi", pf.firstIndent);
-        if (pf.leftIndent) word("\\li", pf.leftIndent);
+        // A list paragraph states both indents, 0 too: a reader takes those it leaves out from the
+        // list's level.
+        const bool listed = pf.numbering != Numbering::None;
+        if (pf.firstIndent || listed) word("\\fi", pf.firstIndent);
+        if (pf.leftIndent || listed) word("\\li", pf.leftIndent);
         if (pf.rightIndent) word("\\ri", pf.rightIndent);
         if (pf.spaceBefore) word("\\sb", pf.spaceBefore);
         if (pf.spaceAfter) word("\\sa", pf.spaceAfter);
@@ -1010,11 +1069,11 @@ private:
     std::size_t m_paragraphs = 0;
     bool m_haveWrittenPara = false;
     ParaFormat m_writtenPara;
-    bool m_numbered = false; // the previous paragraph was numbered
-    Numbering m_numberedKind = Numbering::None;
-    NumberingStyle m_numberedStyle = NumberingStyle::Period;
-    std::int32_t m_numberedStart = 1;
-    int m_number = 0;
+    // Lists: one plan over the formats for the list table, one over the body for the labels.
+    ListPlan m_scanPlan;
+    ListPlan m_bodyPlan;
+    std::vector<std::int32_t> m_listNumbers; // \\ls of each written list
+    ListPlan::Place m_writtenPlace;          // the list and level stated after the last \\pard
 
     bool m_delimiter = false; // the output ends with a control word
     CharState m_state;

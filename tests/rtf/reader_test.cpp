@@ -158,10 +158,10 @@ TEST(RtfReader, Lists) {
          R"({\rtf1{\*\listtable{\list\listtemplateid1{\listlevel\levelnfc0\levelstartat4{\leveltext\'02\'00.;}{\levelnumbers\'01;}}{\listlevel\levelnfc4{\leveltext\'03(\'01);}}\listid7}{\list{\listlevel\levelnfc23{\leveltext\'01\u-3913 ?;}}\listid8}})"
          R"({\*\listoverridetable{\listoverride\listid7\ls1}{\listoverride\listid8\ls2}})"
          R"(\ls1 a\par\ls1\ilvl1 b\par\pard\ls2 c\par\pard\ls5 d})",
-         "<num2/2 start4>a | <num3/1>b | <num1/2>c | d"},
+         "<num2/2 start4 ls1 lvl0>a | <num3/1 ls1 lvl1>b | <num1/2 ls2 lvl0>c | d"},
         {"list bullet char",
          R"({\rtf1{\*\listtable{\list{\listlevel\levelnfc23{\leveltext\'01o;}}\listid1}}{\*\listoverridetable{\listoverride\listid1\ls1}}\ls1 a})",
-         "<num1/2 bullet111>a"},
+         "<num1/2 bullet111 ls1 lvl0>a"},
     });
 }
 

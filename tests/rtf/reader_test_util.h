@@ -83,6 +83,7 @@ inline std::string describeParagraph(const rtf::ParaFormat& p) {
         if (p.numberingStart != 1) add("start" + std::to_string(p.numberingStart));
         if (p.numbering == rtf::Numbering::Bullet && p.bulletChar != 0x2022)
             add("bullet" + std::to_string(p.bulletChar));
+        if (p.listId) add("ls" + std::to_string(p.listId) + " lvl" + std::to_string(p.listLevel));
     }
     if (p.rightToLeft) add("rtl");
     if (p.pageBreakBefore) add("pagebb");

@@ -286,18 +286,39 @@ TEST(RtfWriter, ParagraphFormats) {
     });
 }
 
+// The list table of simple lists (runs of paragraphs numbered on their own), each given as the
+// level's words after \levelnfc, with the list's number.
+std::string simpleLists(std::initializer_list<std::pair<std::string, int>> levels) {
+    std::string table = "{\\*\\listtable";
+    std::string overrides = "{\\*\\listoverridetable";
+    for (const auto& [level, number] : levels) {
+        const std::string n = std::to_string(number);
+        table += "\r\n{\\list\\listsimple1{\\listlevel\\levelnfc" + level + "}\\listid" + n + "}";
+        overrides += "{\\listoverride\\listid" + n + "\\ls" + n + "}";
+    }
+    return table + "}\r\n" + overrides + "}\r\n";
+}
+
+std::string header(const std::string& fonts, const std::string& colors, const std::string& lists) {
+    std::string s = header(fonts, colors);
+    return s.insert(s.size() - std::string(R"(\viewkind4\uc1)").size(), lists);
+}
+
 TEST(RtfWriter, BulletsAndNumbering) {
     const std::string kSymbol = R"({\f1\fnil\fcharset2 Symbol;})";
-    const std::string bulletPn = R"({\*\pn\pnlvlblt\pnf1\pnindent0{\pntxtb\'B7}}\fi-360\li360)";
+    const std::string bulletPn = R"({\*\pn\pnlvlblt\pnf1\pnindent0{\pntxtb\'B7}}\ls1\ilvl0\fi-360\li360)";
+    const std::string bulletLevel =
+        R"(23\levelstartat1{\leveltext\'01\'b7;}{\levelnumbers;}\f1\fi-360\li360)";
     checkRows({
         {"bullets use the symbol font; the pn group only when the format changes",
          [] {
              return doc({para({run("one")}, bulleted()), para({run("two")}, bulleted()), para({run("end")})});
          },
-         header(kArial + kSymbol) + R"(\pard{\pntext\f1\'B7\tab})" + bulletPn +
+         header(kArial + kSymbol, {}, simpleLists({{bulletLevel, 1}})) + R"(\pard{\listtext\f1\'B7\tab})" +
+             bulletPn +
              R"(\f0\fs20 one\par)"
              "\r\n" +
-             R"({\pntext\f1\'B7\tab}two\par)"
+             R"({\listtext\f1\'B7\tab}two\par)"
              "\r\n"
              R"(\pard end\par)"
              "\r\n}\r\n"},
@@ -306,38 +327,43 @@ TEST(RtfWriter, BulletsAndNumbering) {
              const ParaFormat n = numbered(Numbering::Arabic, NumberingStyle::Period, 3);
              return doc({para({run("a")}, n), para({run("b")}, n)});
          },
-         header(kArial) +
-             R"(\pard{\pntext\f0 3.\tab}{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart3\pndec{\pntxta.}}\fi-360\li360\f0\fs20 a\par)"
+         header(kArial, {},
+                simpleLists({{R"(0\levelstartat3{\leveltext\'02\'00.;}{\levelnumbers\'01;}\fi-360\li360)", 1}})) +
+             R"(\pard{\listtext\f0 3.\tab}{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart3\pndec{\pntxta.}}\ls1\ilvl0\fi-360\li360\f0\fs20 a\par)"
              "\r\n"
-             R"({\pntext\f0 4.\tab}b\par)"
+             R"({\listtext\f0 4.\tab}b\par)"
              "\r\n}\r\n"},
         {"letters past z and the parenthesised styles",
          [] {
              const ParaFormat n = numbered(Numbering::LowerLetter, NumberingStyle::Parens, 26);
              return doc({para({run("a")}, n), para({run("b")}, n)});
          },
-         header(kArial) +
-             R"(\pard{\pntext\f0(z)\tab}{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart26\pnlcltr{\pntxtb(}{\pntxta)}}\fi-360\li360\f0\fs20 a\par)"
+         header(kArial, {},
+                simpleLists({{R"(4\levelstartat26{\leveltext\'03(\'00);}{\levelnumbers\'02;}\fi-360\li360)", 1}})) +
+             R"(\pard{\listtext\f0(z)\tab}{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart26\pnlcltr{\pntxtb(}{\pntxta)}}\ls1\ilvl0\fi-360\li360\f0\fs20 a\par)"
              "\r\n"
-             R"({\pntext\f0(aa)\tab}b\par)"
+             R"({\listtext\f0(aa)\tab}b\par)"
              "\r\n}\r\n"},
-        {"roman numerals; a plain paragraph in between restarts the count",
+        {"roman numerals; a plain paragraph in between restarts the count in a list of its own",
          [] {
              const ParaFormat n = numbered(Numbering::UpperRoman, NumberingStyle::Paren, 4);
              ParaFormat lower = numbered(Numbering::LowerRoman, NumberingStyle::Plain, 9);
              return doc({para({run("a")}, n), para({run("b")}, n), para({run("c")}), para({run("d")}, n),
                          para({run("e")}, lower)});
          },
-         header(kArial) +
-             R"(\pard{\pntext\f0 IV)\tab}{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart4\pnucrm{\pntxta)}}\fi-360\li360\f0\fs20 a\par)"
+         header(kArial, {},
+                simpleLists({{R"(1\levelstartat4{\leveltext\'02\'00);}{\levelnumbers\'01;}\fi-360\li360)", 1},
+                             {R"(1\levelstartat4{\leveltext\'02\'00);}{\levelnumbers\'01;}\fi-360\li360)", 2},
+                             {R"(2\levelstartat9{\leveltext\'01\'00;}{\levelnumbers\'01;}\fi-360\li360)", 3}})) +
+             R"(\pard{\listtext\f0 IV)\tab}{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart4\pnucrm{\pntxta)}}\ls1\ilvl0\fi-360\li360\f0\fs20 a\par)"
              "\r\n"
-             R"({\pntext\f0 V)\tab}b\par)"
+             R"({\listtext\f0 V)\tab}b\par)"
              "\r\n"
              R"(\pard c\par)"
              "\r\n"
-             R"(\pard{\pntext\f0 IV)\tab}{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart4\pnucrm{\pntxta)}}\fi-360\li360 d\par)"
+             R"(\pard{\listtext\f0 IV)\tab}{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart4\pnucrm{\pntxta)}}\ls2\ilvl0\fi-360\li360 d\par)"
              "\r\n"
-             R"(\pard{\pntext\f0 ix\tab}{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart9\pnlcrm}\fi-360\li360 e\par)"
+             R"(\pard{\listtext\f0 ix\tab}{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart9\pnlcrm}\ls3\ilvl0\fi-360\li360 e\par)"
              "\r\n}\r\n"},
         {"the number takes the paragraph's text font",
          [] {
@@ -345,10 +371,11 @@ TEST(RtfWriter, BulletsAndNumbering) {
              courier.face = "Courier New";
              return doc({para({run("a")}), para({run("b", courier)}, numbered(Numbering::Arabic))});
          },
-         header(kArial + R"({\f1\fswiss\fcharset0 Courier New;})") +
+         header(kArial + R"({\f1\fswiss\fcharset0 Courier New;})", {},
+                simpleLists({{R"(0\levelstartat1{\leveltext\'02\'00.;}{\levelnumbers\'01;}\fi-360\li360)", 1}})) +
              R"(\pard\f0\fs20 a\par)"
              "\r\n"
-             R"(\pard{\pntext\f1 1.\tab}{\*\pn\pnlvlbody\pnf1\pnindent0\pnstart1\pndec{\pntxta.}}\fi-360\li360\f1 b\par)"
+             R"(\pard{\listtext\f1 1.\tab}{\*\pn\pnlvlbody\pnf1\pnindent0\pnstart1\pndec{\pntxta.}}\ls1\ilvl0\fi-360\li360\f1 b\par)"
              "\r\n}\r\n"},
         {"a bullet outside the symbol font is written in the text's font",
          [] {
@@ -357,8 +384,9 @@ TEST(RtfWriter, BulletsAndNumbering) {
              p.numberingTab = 200;
              return doc({para({run("a")}, p)});
          },
-         header(kArial) +
-             R"(\pard{\pntext\f0\u9679?\tab}{\*\pn\pnlvlblt\pnf0\pnindent200{\pntxtb\u9679?}}\fi-360\li360\f0\fs20 a\par)"
+         header(kArial, {},
+                simpleLists({{R"(23\levelstartat1{\leveltext\'01\u9679?;}{\levelnumbers;}\fi-360\li360)", 1}})) +
+             R"(\pard{\listtext\f0\u9679?\tab}{\*\pn\pnlvlblt\pnf0\pnindent200{\pntxtb\u9679?}}\ls1\ilvl0\fi-360\li360\f0\fs20 a\par)"
              "\r\n}\r\n"},
     });
 }
