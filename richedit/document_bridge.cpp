@@ -62,7 +62,7 @@ rtf::DocumentInfo readDocumentFacts(const QTextDocument& doc) {
     return out;
 }
 
-RangeReader::RangeReader(const QTextDocument& doc, int from, int to) {
+RangeReader::RangeReader(const QTextDocument& doc, int from, int to) : m_breaks(doc) {
     const int end = std::max(0, doc.characterCount() - 1);
     if (to < 0 || to > end) to = end;
     from = std::clamp(from, 0, end);
@@ -72,6 +72,22 @@ RangeReader::RangeReader(const QTextDocument& doc, int from, int to) {
     m_first = doc.findBlock(from);
     m_last = doc.findBlock(to);
     m_next = m_first;
+    if (m_breaks.any() && m_from == 0 && m_first.length() == 1 && m_first != m_last &&
+        doc.characterAt(0) == QChar(0xFDD0)) {
+        m_next = m_first.next();
+        m_nextPosition = 1;
+    }
+}
+
+void RangeReader::scanRows(const std::function<void(const rtf::TableRow&)>& row) {
+    if (!m_breaks.any()) return;
+    const rtf::TableRow* previous = nullptr;
+    for (QTextBlock block = m_first; block.isValid(); block = block.next()) {
+        const std::shared_ptr<const rtf::TableRow> r = m_breaks.rowOf(block);
+        if (r && r.get() != previous) row(*r);
+        previous = r.get();
+        if (block == m_last) break;
+    }
 }
 
 const RangeReader::Info& RangeReader::infoFor(const QTextFragment& fragment) {
@@ -124,6 +140,8 @@ bool RangeReader::next(rtf::Paragraph& paragraph, std::vector<rtf::EmbeddedObjec
     }
     paragraph.runs.clear();
     paragraph.format = paraFormatOf(block);
+    paragraph.row = m_breaks.any() ? m_breaks.rowOf(block) : nullptr;
+    paragraph.end = paragraph.row ? m_breaks.endOf(block) : rtf::ParagraphEnd::Paragraph;
     if (block.length() <= 1) return true; // an empty paragraph: nothing but its mark
     // One copy of the block's text, read fragment by fragment, and positions counted along.
     const QString blockText = block.text();
@@ -187,6 +205,7 @@ public:
                      const std::function<void(const rtf::ParaFormat&)>& paragraph) override {
         m_reader.scanFormats(run, paragraph);
     }
+    void scanRows(const std::function<void(const rtf::TableRow&)>& row) override { m_reader.scanRows(row); }
     const rtf::Document* nextPiece() override {
         m_piece.objects.clear();
         m_reader.forgetObjects();

@@ -151,6 +151,7 @@ enum class Keyword : std::uint8_t {
     Sn,
     Sp,
     Sv,
+    TableWord, // row, cell and border words, told apart by name (rtf_reader_tables.cpp)
     Count, // not a word: the number of words above
 };
 

@@ -7,6 +7,7 @@
 //   rtf_reader_fields.cpp       fields: links, SYMBOL characters, results
 //   rtf_reader_destinations.cpp pictures, objects, shapes, drawing objects and \upr
 //   rtf_reader_lists.cpp        list tables, list overrides and legacy \pn numbering
+//   rtf_reader_tables.cpp       table rows, cells, cell borders and shading
 #pragma once
 
 #include "base/utf8.h"
@@ -103,6 +104,7 @@ struct ParaState {
     std::int32_t listOverride = 0; // \ls
     std::int32_t listLevel = 0;    // \ilvl
     bool pageBreakBefore = false;  // \pagebb
+    bool inTable = false;          // \intbl
     std::array<TabStop, kMaxTabStops> tabs{};
 };
 
@@ -142,6 +144,20 @@ struct FieldInfo {
     std::string instruction;
     bool resultRead = false; // \fldrslt met (a SYMBOL field's character is shown there)
     std::int32_t link = -1;  // index into the reader's link targets
+};
+
+// Where border words (\brdrs, \brdrw) go: a side of the next cell, or somewhere not kept.
+enum class BorderTarget : std::uint8_t { None, CellTop, CellLeft, CellBottom, CellRight };
+
+// The table being read. Row properties are not bound to groups: a definition stays in force for
+// the rows after it until \trowd starts another.
+struct TableState {
+    TableRow row;   // the definition in force
+    TableCell cell; // the next cell's properties, until its \cellx
+    BorderTarget border = BorderTarget::None;
+    bool inRow = false;
+    std::size_t cells = 0;           // cells ended in the current row
+    std::size_t paragraphsInCell = 0; // paragraph marks since the current cell began
 };
 
 // A control word as the handlers see it.
@@ -264,6 +280,18 @@ private:
     void objectEnded();
     void emitObject(EmbeddedObject&& object);
 
+    // ---- rtf_reader_tables.cpp: rows, cells, borders ----
+    void tableWord(const Word& w);
+    void tableDefinitionWord(const Word& w);
+    // Called before any content of the document text: starts a row for a paragraph in a table, ends
+    // a row that a paragraph outside the table follows without \row.
+    void tableContent();
+    void beginRow();
+    void endCell();
+    void endRow();
+    void finishTable();
+    bool cellHasContent() const;
+
     // ---- rtf_reader_lists.cpp: list tables, overrides, \pn ----
     void listWord(const Word& w);
     void pnWord(const Word& w);
@@ -311,7 +339,6 @@ private:
     reader::CharState m_textState;
     bool m_textStateValid = false;
     CharFormat m_textFormat;
-    std::size_t m_pendingCells = 0;
     bool m_paragraphHasContent = false; // text or an object since the last paragraph mark
     bool m_pageBreakPending = false;    // a \page waits for the paragraph it starts
 
@@ -330,6 +357,9 @@ private:
     Picture m_shapePicture;           // the picture of the shape being read (\sn pib)
     std::string m_shapePropName;      // the name of the property being read
     bool m_shapePictureShown = false; // the shape's result (\shprslt) would show it again
+
+    // tables
+    reader::TableState m_table;
 
     // lists
     std::unordered_map<std::int32_t, std::vector<reader::ListLevelInfo>> m_lists;
