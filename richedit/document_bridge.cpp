@@ -20,8 +20,13 @@ void replay(const rtf::Document& model, DocumentSink& sink) {
                                         model.defaultFormat});
     std::vector<EmbeddedObjectPtr> objects(model.objects.size());
     const std::size_t count = model.paragraphs.size();
+    bool inRow = false;
     for (std::size_t i = 0; i < count; ++i) {
         const rtf::Paragraph& p = model.paragraphs[i];
+        if (p.row && !inRow && i + 1 < count) {
+            sink.rowBegin();
+            inRow = true;
+        }
         for (const rtf::Run& run : p.runs) {
             if (run.object >= 0 && std::size_t(run.object) < objects.size()) {
                 EmbeddedObjectPtr& object = objects[std::size_t(run.object)];
@@ -32,7 +37,16 @@ void replay(const rtf::Document& model, DocumentSink& sink) {
                 sink.text(run.text, run.format);
             }
         }
-        if (i + 1 < count) sink.paragraphEnd(p.format);
+        if (i + 1 == count) break;
+        if (inRow && p.end != rtf::ParagraphEnd::Paragraph) {
+            sink.cellEnd(p.format);
+            if (p.end == rtf::ParagraphEnd::Row) {
+                sink.rowEnd(*p.row);
+                inRow = false;
+            }
+        } else {
+            sink.paragraphEnd(p.format);
+        }
     }
     sink.finish(count ? model.paragraphs.back().format : rtf::ParaFormat{});
 }
@@ -72,8 +86,11 @@ RangeReader::RangeReader(const QTextDocument& doc, int from, int to) : m_breaks(
     m_first = doc.findBlock(from);
     m_last = doc.findBlock(to);
     m_next = m_first;
-    if (m_breaks.any() && m_from == 0 && m_first.length() == 1 && m_first != m_last &&
-        doc.characterAt(0) == QChar(0xFDD0)) {
+}
+
+void RangeReader::skipParagraphBeforeLeadingTable() {
+    if (m_breaks.any() && m_from == 0 && m_next == m_first && m_first.length() == 1 && m_first != m_last &&
+        m_first.document()->characterAt(0) == QChar(0xFDD0)) {
         m_next = m_first.next();
         m_nextPosition = 1;
     }
@@ -198,6 +215,7 @@ namespace {
 class RangeSource : public rtf::WriterSource {
 public:
     RangeSource(const QTextDocument& doc, int from, int to) : m_doc(doc), m_reader(doc, from, to) {
+        m_reader.skipParagraphBeforeLeadingTable();
         m_piece.paragraphs.resize(1);
     }
     rtf::DocumentInfo facts() override { return readDocumentFacts(m_doc); }

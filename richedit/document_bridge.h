@@ -55,8 +55,7 @@ bool writeRtfOfRange(const QTextDocument& doc, int from, int to, const rtf::Writ
 
 // Reads a range of the document a paragraph at a time (positions clamped and put in order as for
 // extractDocument), converting each format index of the document once. Paragraphs in table cells
-// carry their row and what their mark ends (table_text.h); the empty paragraph Qt keeps before a
-// table that starts the document is left out, as it was not there when the table was read.
+// carry their row and what their mark ends (table_text.h).
 class RangeReader {
 public:
     RangeReader(const QTextDocument& doc, int from, int to);
@@ -64,6 +63,9 @@ public:
     // The next paragraph of the range; the objects its runs name are appended to `objects` (once
     // each, until forgetObjects) and run.object indexes them. False after the last paragraph.
     bool next(rtf::Paragraph& paragraph, std::vector<rtf::EmbeddedObject>& objects);
+    // Leaves out the empty paragraph Qt keeps before a table that starts the document (call before
+    // the first next()): it was not there when the table was read.
+    void skipParagraphBeforeLeadingTable();
     // Every table row's definition in the range, in order.
     void scanRows(const std::function<void(const rtf::TableRow&)>& row);
     // The objects vector was emptied: objects met again are added again.

@@ -50,7 +50,8 @@ void DocumentSink::rowEnd(const rtf::TableRow& row) {
             m_rowCells.back().push_back(std::move(p));
     m_cellParagraphs.clear();
     if (m_rowCells.empty()) return;
-    m_tables.addRow(m_cursor, rtf::completedRow(row, m_rowCells.size()));
+    const rtf::TableRow definition = rtf::completedRow(row, m_rowCells.size());
+    m_tables.addRow(m_cursor, definition);
     ++m_written;
     for (std::size_t i = 0; i < m_rowCells.size(); ++i) {
         m_cursor = m_tables.cellCursor(i);
@@ -58,7 +59,7 @@ void DocumentSink::rowEnd(const rtf::TableRow& row) {
         for (const Paragraph& p : m_rowCells[i]) {
             if (first) {
                 m_writer.formatCurrentBlock(p.format);
-                m_cursor.setBlockCharFormat(p.mark);
+                m_tables.formatCell(i, definition, p.mark);
             } else {
                 m_writer.startBlock(p.format, p.mark);
             }

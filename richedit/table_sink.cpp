@@ -39,8 +39,13 @@ void TableBuilder::addRow(QTextCursor& cursor, const rtf::TableRow& row) {
     m_rowCells.push_back(cells);
     const int columns = m_table->columns();
     if (cells < columns) m_table->mergeCells(r, cells - 1, 1, columns - cells + 1);
-    for (int c = 0; c < cells; ++c)
-        m_table->cellAt(r, c).setFormat(toQtCellFormat(row, std::size_t(c)));
+}
+
+void TableBuilder::formatCell(std::size_t index, const rtf::TableRow& row, const QTextCharFormat& mark) {
+    if (!m_table) return;
+    QTextCharFormat f = mark;
+    f.merge(toQtCellFormat(row, index));
+    m_table->cellAt(m_table->rows() - 1, int(index)).setFormat(f);
 }
 
 // A row wider than the grid widens it; the rows before keep their cells, the last one spanning the

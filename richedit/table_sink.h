@@ -19,6 +19,9 @@ public:
     // none is open (the cursor's paragraph then ends where the table begins), else a row at the end
     // of the open one.
     void addRow(QTextCursor& cursor, const rtf::TableRow& row);
+    // Gives cell `index` of the row added last its format, once its text is in: a cell's format is
+    // also its first paragraph's mark format (Qt keeps both on the character that starts the cell).
+    void formatCell(std::size_t index, const rtf::TableRow& row, const QTextCharFormat& mark);
     // A cursor at the start of cell `index` of the row added last.
     QTextCursor cellCursor(std::size_t index) const;
     bool isOpen() const { return !m_table.isNull(); }

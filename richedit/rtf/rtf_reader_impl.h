@@ -158,6 +158,7 @@ struct TableState {
     bool inRow = false;
     std::size_t cells = 0;           // cells ended in the current row
     std::size_t paragraphsInCell = 0; // paragraph marks since the current cell began
+    bool overflowTab = false;         // the last thing read was a \cell past the limit, read as a tab
 };
 
 // A control word as the handlers see it.

@@ -106,15 +106,20 @@ void ReaderImpl::tableWord(const Word& w) {
     case Keyword::Cell:
         if (!isTextDest(top().dest)) return;
         if (!m_table.inRow) beginRow();
-        // The cell that would reach the limit stays open: it takes the rest of the row.
-        if (m_table.cells + 1 >= kMaxTableCells)
+        // The cell that would reach the limit stays open: it takes the rest of the row, its cells
+        // separated by tabs (the one before \row goes again, so that a full row reads back the same).
+        if (m_table.cells + 1 >= kMaxTableCells) {
             appendChar(U'\t');
-        else
+            m_table.overflowTab = true;
+        } else {
             endCell();
+        }
         return;
     case Keyword::Row:
         if (!isTextDest(top().dest)) return;
         if (m_table.inRow) {
+            if (m_table.overflowTab && !m_pendingText.empty() && m_pendingText.back() == '\t')
+                m_pendingText.pop_back();
             if (cellHasContent() || m_table.cells == 0) endCell();
             endRow();
         } else if (m_paragraphHasContent || !m_pendingText.empty()) {
@@ -194,6 +199,7 @@ bool ReaderImpl::cellHasContent() const {
 }
 
 void ReaderImpl::tableContent() {
+    m_table.overflowTab = false;
     const bool inTable = top().para.inTable;
     if (inTable && !m_table.inRow)
         beginRow();
