@@ -182,7 +182,7 @@ constexpr Entry kKeywords[] = {
     {"mmathPr", Keyword::SkipDest, Kind::Destination, 0},
     {"nestcell", Keyword::TableWord, Kind::Symbol, 0},
     {"nestrow", Keyword::TableWord, Kind::Symbol, 0},
-    {"nesttableprops", Keyword::SkipDest, Kind::Destination, 0},
+    {"nesttableprops", Keyword::NestTableProps, Kind::Destination, 0},
     {"nonesttables", Keyword::SkipDest, Kind::Destination, 0},
     {"nonshppict", Keyword::SkipDest, Kind::Destination, 0},
     {"nosupersub", Keyword::NoSuperSub, Kind::Flag, 0},

@@ -27,7 +27,7 @@ constexpr std::array<ReaderImpl::Handler, kKeywordCount> ReaderImpl::makeHandler
     set(&ReaderImpl::unicodeWord, {K::Uc, K::U});
     set(&ReaderImpl::characterWord, {K::Char});
     set(&ReaderImpl::breakWord, {K::Par, K::Page});
-    set(&ReaderImpl::tableWord, {K::Cell, K::Row, K::InTable, K::TableWord});
+    set(&ReaderImpl::tableWord, {K::Cell, K::Row, K::InTable, K::TableWord, K::NestTableProps});
     set(&ReaderImpl::fontTableWord, {K::FontTable, K::F, K::FNil, K::FBidi, K::FRoman, K::FSwiss, K::FModern,
                                      K::FScript, K::FDecor, K::FTech, K::FCharset, K::FPrq, K::Cpg});
     set(&ReaderImpl::colorTableWord, {K::ColorTable, K::Red, K::Green, K::Blue});
@@ -66,7 +66,7 @@ constexpr std::array<bool, kKeywordCount> makeStarredDestinations() {
     std::array<bool, kKeywordCount> t{};
     for (Keyword k : {Keyword::FldInst, Keyword::FldRslt, Keyword::ShpPict, Keyword::ShpInst, Keyword::Do,
                       Keyword::ListTable, Keyword::ListOverrideTable, Keyword::Pn, Keyword::Ud,
-                      Keyword::ObjClass, Keyword::ObjData})
+                      Keyword::ObjClass, Keyword::ObjData, Keyword::NestTableProps})
         t[std::size_t(k)] = true;
     return t;
 }

@@ -117,6 +117,7 @@ struct Group {
     std::int32_t field = -1;      // index into fields
     std::int32_t pnTarget = -1;   // the group whose paragraph a \pn group describes
     Dest uprDest = Dest::Text;    // inside \upr: where the \ud text goes
+    bool nestedTableProps = false; // inside \nesttableprops: a nested row's definition, not kept
 };
 
 struct FontEntry {
@@ -159,6 +160,7 @@ struct TableState {
     std::size_t cells = 0;           // cells ended in the current row
     std::size_t paragraphsInCell = 0; // paragraph marks since the current cell began
     bool overflowTab = false;         // the last thing read was a \cell past the limit, read as a tab
+    bool looseRow = false;            // the row began at a \cell without \intbl
 };
 
 // A control word as the handlers see it.

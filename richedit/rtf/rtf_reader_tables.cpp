@@ -103,9 +103,17 @@ void ReaderImpl::tableWord(const Word& w) {
     case Keyword::InTable:
         top().para.inTable = true;
         return;
+    case Keyword::NestTableProps:
+        // Its \trowd and \cellx describe the nested row; its \nestrow ends that row.
+        top().nestedTableProps = true;
+        top().dest = Dest::Ignore;
+        return;
     case Keyword::Cell:
         if (!isTextDest(top().dest)) return;
-        if (!m_table.inRow) beginRow();
+        if (!m_table.inRow) {
+            beginRow();
+            m_table.looseRow = !top().para.inTable;
+        }
         // The cell that would reach the limit stays open: it takes the rest of the row, its cells
         // separated by tabs (the one before \row goes again, so that a full row reads back the same).
         if (m_table.cells + 1 >= kMaxTableCells) {
@@ -135,6 +143,7 @@ void ReaderImpl::tableWord(const Word& w) {
 void ReaderImpl::tableDefinitionWord(const Word& w) {
     const TableEntry* e = findTableWord(w.name);
     if (!e) return;
+    if (top().nestedTableProps && e->kw != TableKw::NestRow) return;
     TableState& t = m_table;
     switch (e->kw) {
     case TableKw::Trowd:
@@ -186,7 +195,7 @@ void ReaderImpl::tableDefinitionWord(const Word& w) {
         appendChar(U'\t');
         break;
     case TableKw::NestRow:
-        if (!isTextDest(top().dest)) break;
+        if (!isTextDest(top().dest) && !top().nestedTableProps) break;
         // The nested row's last cell ends with the row, not with a tab.
         if (!m_pendingText.empty() && m_pendingText.back() == '\t') m_pendingText.pop_back();
         paragraphEnd();
@@ -203,12 +212,13 @@ void ReaderImpl::tableContent() {
     const bool inTable = top().para.inTable;
     if (inTable && !m_table.inRow)
         beginRow();
-    else if (!inTable && m_table.inRow && m_table.cells > 0 && !cellHasContent())
+    else if (!inTable && m_table.inRow && !m_table.looseRow && m_table.cells > 0 && !cellHasContent())
         endRow(); // the row's \row is missing: a paragraph outside the table ends it
 }
 
 void ReaderImpl::beginRow() {
     m_table.inRow = true;
+    m_table.looseRow = false;
     m_table.cells = 0;
     m_table.paragraphsInCell = 0;
     m_sink.rowBegin();

@@ -172,7 +172,7 @@ TEST(RtfReader, Tables) {
         {"empty cells", R"({\rtf1\trowd\intbl a\cell\cell c\cell\row})", "a\t\tc |row| "},
         {"nested tables are text of the outer cell",
          R"({\rtf1\intbl a\cell\itap2 b\nestcell{\*\nesttableprops\nestrow}c\nestcell\nestrow\cell\row})",
-         "a\tb\tc |  |row| "},
+         "a\tb | c |  |row| "},
     });
 }
 
