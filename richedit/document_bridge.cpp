@@ -20,8 +20,13 @@ void replay(const rtf::Document& model, DocumentSink& sink) {
                                         model.defaultFormat});
     std::vector<EmbeddedObjectPtr> objects(model.objects.size());
     const std::size_t count = model.paragraphs.size();
+    bool inRow = false;
     for (std::size_t i = 0; i < count; ++i) {
         const rtf::Paragraph& p = model.paragraphs[i];
+        if (p.row && !inRow && i + 1 < count) {
+            sink.rowBegin();
+            inRow = true;
+        }
         for (const rtf::Run& run : p.runs) {
             if (run.object >= 0 && std::size_t(run.object) < objects.size()) {
                 EmbeddedObjectPtr& object = objects[std::size_t(run.object)];
@@ -32,7 +37,16 @@ void replay(const rtf::Document& model, DocumentSink& sink) {
                 sink.text(run.text, run.format);
             }
         }
-        if (i + 1 < count) sink.paragraphEnd(p.format);
+        if (i + 1 == count) break;
+        if (inRow && p.end != rtf::ParagraphEnd::Paragraph) {
+            sink.cellEnd(p.format);
+            if (p.end == rtf::ParagraphEnd::Row) {
+                sink.rowEnd(*p.row);
+                inRow = false;
+            }
+        } else {
+            sink.paragraphEnd(p.format);
+        }
     }
     sink.finish(count ? model.paragraphs.back().format : rtf::ParaFormat{});
 }
@@ -62,7 +76,7 @@ rtf::DocumentInfo readDocumentFacts(const QTextDocument& doc) {
     return out;
 }
 
-RangeReader::RangeReader(const QTextDocument& doc, int from, int to) {
+RangeReader::RangeReader(const QTextDocument& doc, int from, int to) : m_breaks(doc) {
     const int end = std::max(0, doc.characterCount() - 1);
     if (to < 0 || to > end) to = end;
     from = std::clamp(from, 0, end);
@@ -72,6 +86,25 @@ RangeReader::RangeReader(const QTextDocument& doc, int from, int to) {
     m_first = doc.findBlock(from);
     m_last = doc.findBlock(to);
     m_next = m_first;
+}
+
+void RangeReader::skipParagraphBeforeLeadingTable() {
+    if (m_breaks.any() && m_from == 0 && m_next == m_first && m_first.length() == 1 && m_first != m_last &&
+        m_first.document()->characterAt(0) == QChar(0xFDD0)) {
+        m_next = m_first.next();
+        m_nextPosition = 1;
+    }
+}
+
+void RangeReader::scanRows(const std::function<void(const rtf::TableRow&)>& row) {
+    if (!m_breaks.any()) return;
+    const rtf::TableRow* previous = nullptr;
+    for (QTextBlock block = m_first; block.isValid(); block = block.next()) {
+        const std::shared_ptr<const rtf::TableRow> r = m_breaks.rowOf(block);
+        if (r && r.get() != previous) row(*r);
+        previous = r.get();
+        if (block == m_last) break;
+    }
 }
 
 const RangeReader::Info& RangeReader::infoFor(const QTextFragment& fragment) {
@@ -124,6 +157,8 @@ bool RangeReader::next(rtf::Paragraph& paragraph, std::vector<rtf::EmbeddedObjec
     }
     paragraph.runs.clear();
     paragraph.format = paraFormatOf(block);
+    paragraph.row = m_breaks.any() ? m_breaks.rowOf(block) : nullptr;
+    paragraph.end = paragraph.row ? m_breaks.endOf(block) : rtf::ParagraphEnd::Paragraph;
     if (block.length() <= 1) return true; // an empty paragraph: nothing but its mark
     // One copy of the block's text, read fragment by fragment, and positions counted along.
     const QString blockText = block.text();
@@ -180,6 +215,7 @@ namespace {
 class RangeSource : public rtf::WriterSource {
 public:
     RangeSource(const QTextDocument& doc, int from, int to) : m_doc(doc), m_reader(doc, from, to) {
+        m_reader.skipParagraphBeforeLeadingTable();
         m_piece.paragraphs.resize(1);
     }
     rtf::DocumentInfo facts() override { return readDocumentFacts(m_doc); }
@@ -187,6 +223,7 @@ public:
                      const std::function<void(const rtf::ParaFormat&)>& paragraph) override {
         m_reader.scanFormats(run, paragraph);
     }
+    void scanRows(const std::function<void(const rtf::TableRow&)>& row) override { m_reader.scanRows(row); }
     const rtf::Document* nextPiece() override {
         m_piece.objects.clear();
         m_reader.forgetObjects();

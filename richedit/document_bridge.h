@@ -13,6 +13,7 @@
 #include "richedit/rtf/rtf_document.h"
 #include "richedit/rtf/rtf_sink.h"
 #include "richedit/rtf/rtf_writer.h"
+#include "richedit/table_text.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -53,7 +54,8 @@ bool writeRtfOfRange(const QTextDocument& doc, int from, int to, const rtf::Writ
                      const std::function<bool(std::string_view)>& sink);
 
 // Reads a range of the document a paragraph at a time (positions clamped and put in order as for
-// extractDocument), converting each format index of the document once.
+// extractDocument), converting each format index of the document once. Paragraphs in table cells
+// carry their row and what their mark ends (table_text.h).
 class RangeReader {
 public:
     RangeReader(const QTextDocument& doc, int from, int to);
@@ -61,6 +63,11 @@ public:
     // The next paragraph of the range; the objects its runs name are appended to `objects` (once
     // each, until forgetObjects) and run.object indexes them. False after the last paragraph.
     bool next(rtf::Paragraph& paragraph, std::vector<rtf::EmbeddedObject>& objects);
+    // Leaves out the empty paragraph Qt keeps before a table that starts the document (call before
+    // the first next()): it was not there when the table was read.
+    void skipParagraphBeforeLeadingTable();
+    // Every table row's definition in the range, in order.
+    void scanRows(const std::function<void(const rtf::TableRow&)>& row);
     // The objects vector was emptied: objects met again are added again.
     void forgetObjects() { m_objectIndexes.clear(); }
     // Every paragraph's format and every run's format in the range, in order.
@@ -76,6 +83,7 @@ private:
     const rtf::ParaFormat& paraFormatOf(const QTextBlock& block);
     int objectIndex(const EmbeddedObjectPtr& object, std::vector<rtf::EmbeddedObject>& objects);
 
+    TableBreaks m_breaks;
     int m_from = 0;
     int m_to = 0;
     QTextBlock m_first;

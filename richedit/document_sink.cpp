@@ -99,6 +99,7 @@ void DocumentSink::append(QString text, const QTextCharFormat& format, bool merg
 }
 
 void DocumentSink::text(std::string_view utf8, const rtf::CharFormat& format) {
+    leaveTable();
     if (utf8.empty() || !beginContent()) return;
     if (m_truncated && m_current.hasMark) return;
     const QTextCharFormat& f = m_writer.charFormat(format);
@@ -117,6 +118,7 @@ void DocumentSink::object(rtf::EmbeddedObject&& object, const rtf::CharFormat& f
 }
 
 void DocumentSink::sharedObject(EmbeddedObjectPtr object, const rtf::CharFormat& format) {
+    leaveTable();
     if (!object || !beginContent()) return;
     if (m_truncated && m_current.hasMark) return;
     const QTextCharFormat& f = m_writer.charFormat(format);
@@ -136,6 +138,11 @@ void DocumentSink::fixMark(Paragraph& p) {
 }
 
 void DocumentSink::paragraphEnd(const rtf::ParaFormat& format) {
+    if (m_inRow) {
+        endCellParagraph(format);
+        return;
+    }
+    leaveTable();
     if (!beginContent()) return;
     fixMark(m_current);
     m_current.format = format;
@@ -147,6 +154,8 @@ void DocumentSink::paragraphEnd(const rtf::ParaFormat& format) {
 
 void DocumentSink::finish(const rtf::ParaFormat& lastParagraph) {
     if (m_closed) return;
+    finishRow();
+    leaveTable();
     if (m_breakPending && m_options.finalMark == rtf::FinalMark::OpensParagraph) beginContent();
     if (m_breakPending) {
         // The last mark ended the document, or the limit stopped before the next paragraph.
@@ -162,6 +171,10 @@ void DocumentSink::finish(const rtf::ParaFormat& lastParagraph) {
 }
 
 void DocumentSink::write(Paragraph& p, bool last) {
+    if (m_afterTable) {
+        writeAfterTable(p, last);
+        return;
+    }
     const bool first = m_written == 0;
     ++m_written;
     if (m_mode == Mode::Load) {

@@ -11,6 +11,7 @@
 #include "richedit/object_handler.h"
 #include "richedit/paragraph_writer.h"
 #include "richedit/rtf/rtf_sink.h"
+#include "richedit/table_sink.h"
 
 #include <QPointer>
 #include <QTextCursor>
@@ -53,6 +54,11 @@ public:
     // An object already shared (a model's object named by several runs stays one object).
     void sharedObject(EmbeddedObjectPtr object, const rtf::CharFormat& format);
     void finish(const rtf::ParaFormat& lastParagraph) override;
+    // Tables (document_sink_tables.cpp): a row's paragraphs are held until the row ends, then written
+    // into its cells; the table ends with the first thing outside a row.
+    void rowBegin() override;
+    void cellEnd(const rtf::ParaFormat& format) override;
+    void rowEnd(const rtf::TableRow& row) override;
 
     // Whether the limit cut something off.
     bool truncated() const { return m_truncated; }
@@ -85,6 +91,11 @@ private:
     void rememberLastBlock(const Paragraph& p);
     void flushRepeats();
     void close();
+    // Tables (document_sink_tables.cpp).
+    void endCellParagraph(const rtf::ParaFormat& format);
+    void leaveTable();
+    void writeAfterTable(Paragraph& p, bool last);
+    void finishRow();
 
     QTextCursor& m_cursor;
     Mode m_mode;
@@ -107,6 +118,13 @@ private:
     long long m_used = 0; // characters taken, for the limit
     bool m_breakPending = false;
     bool m_truncated = false;
+
+    // Tables: the row being read, a list of paragraphs per ended cell, and the cell being filled.
+    TableBuilder m_tables;
+    bool m_inRow = false;
+    std::vector<std::vector<Paragraph>> m_rowCells;
+    std::vector<Paragraph> m_cellParagraphs;
+    bool m_afterTable = false; // the cursor stands in the empty paragraph after a table
 
     // Insert: what the paragraph holding the text after the cursor keeps.
     QTextBlockFormat m_ownFormat;

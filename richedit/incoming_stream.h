@@ -35,6 +35,9 @@ public:
     void text(std::string_view utf8, const rtf::CharFormat& format) override;
     void paragraphEnd(const rtf::ParaFormat& format) override;
     void object(rtf::EmbeddedObject&& object, const rtf::CharFormat& format) override;
+    void rowBegin() override { m_sink->rowBegin(); }
+    void cellEnd(const rtf::ParaFormat& format) override { m_sink->cellEnd(format); }
+    void rowEnd(const rtf::TableRow& row) override { m_sink->rowEnd(row); }
     void finish(const rtf::ParaFormat& lastParagraph) override;
 
 private:

@@ -138,6 +138,13 @@ public:
     virtual int engineVersion() const = 0; // kEngineVersion20 or kEngineVersion30
 
     // ---- text ----
+    // Positions count UTF-16 code units; a paragraph mark counts one, an embedded object one. In a
+    // table every cell ends with a mark that counts one too: as text it is a tab when another cell of
+    // the row follows and a paragraph break ("\r", "\r\n" in plain text) when it ends the row, so a
+    // row reads "a\tb\r". A table always has a paragraph before and after it, if only an empty one
+    // (a table that starts the document has an empty paragraph before it, which RTF output leaves
+    // out). A selection that crosses a table's edge covers the whole table; one between cells covers
+    // whole cells, from the first one's start to the last one's end (table_text.h).
     // Returns the number of characters (stream-in) or bytes (stream-out) transferred.
     virtual int streamIn(std::uint32_t format, EditStream& stream) = 0;
     virtual int streamOut(std::uint32_t format, EditStream& stream) = 0;

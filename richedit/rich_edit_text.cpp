@@ -8,6 +8,7 @@
 #include <QTextDocument>
 
 #include "richedit/format_properties.h"
+#include "richedit/table_text.h"
 
 #include "richedit/rtf/plain_text.h"
 
@@ -109,10 +110,13 @@ bool writePlainTextOfRange(const QTextDocument& doc, int from, int to, bool utf1
     };
     const QTextBlock first = doc.findBlock(from);
     const QTextBlock last = doc.findBlock(to);
+    TableBreaks breaks(doc);
+    bool afterCell = false; // the previous block's mark ends a cell that another cell follows
     int blockStart = first.position();
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
         // Every block after the first follows a paragraph mark inside the range.
-        if (block != first) pieces.text() += QLatin1String("\r\n");
+        if (block != first) pieces.text() += afterCell ? QLatin1String("\t") : QLatin1String("\r\n");
+        afterCell = breaks.any() && breaks.endsCell(block);
         if (block.length() <= 1) { // nothing but its mark
             if (block == last) break;
             blockStart += block.length();

@@ -5,6 +5,7 @@
 #include "richedit/format_conversion.h"
 #include "richedit/object_handler.h"
 #include "richedit/rich_edit_internal.h"
+#include "richedit/table_text.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
@@ -213,10 +214,11 @@ QTextCursor RichEditWindow::rangeCursor(TextPos from, TextPos to) const {
 
 int RichEditWindow::getTextLengthEx(std::uint32_t flags, std::uint32_t) const {
     if ((flags & GTL_NUMCHARS) && (flags & GTL_NUMBYTES)) return E_INVALIDARG;
-    const int breaks = document()->blockCount() - 1;
+    // A mark ending a cell reads as a tab, which CRLF leaves alone.
+    const int breaks = document()->blockCount() - 1 - cellBreakCount(*document());
     if (flags & GTL_NUMBYTES) {
         // Bytes of the UTF-8 text; a break is one byte ("\r") or two ("\r\n").
-        const int bytes = int(engineText(document()->toRawText()).toUtf8().size());
+        const int bytes = int(engineTextOfRange(*document(), 0, textLength()).toUtf8().size());
         return (flags & GTL_USECRLF) ? bytes + breaks : bytes;
     }
     const int length = textLength();
@@ -227,11 +229,12 @@ std::string RichEditWindow::getTextRange(int cpMin, int cpMax) const {
     const TextPos from = clampCp(cpMin);
     const TextPos to = clampCp(endFromMessage(cpMax));
     if (from >= to) return {};
-    return engineText(rangeCursor(from, to).selectedText()).toStdString();
+    return engineTextOfRange(*document(), from, to).toStdString();
 }
 
 std::string RichEditWindow::getSelText() const {
-    return engineText(textCursor().selectedText()).toStdString();
+    const Selection s = selection();
+    return engineTextOfRange(*document(), s.first(), s.last()).toStdString();
 }
 
 void RichEditWindow::replaceSel(const std::string& utf8, bool canUndo) {
@@ -274,7 +277,7 @@ int RichEditWindow::findTextEx(std::uint32_t flags, int cpMin, int cpMax, const 
     const TextPos to = down ? limit : start;
     if (to - from < needle.size()) return kNoPos;
 
-    const QString haystack = document()->toRawText();
+    const QString haystack = searchableText(*document());
     auto wholeWordAt = [&](int at) {
         const int end = at + int(needle.size());
         const bool leftOk = at == 0 || !isWordChar(haystack.at(at - 1)) || !isWordChar(needle.front());
@@ -318,7 +321,11 @@ int RichEditWindow::findTextEx(std::uint32_t flags, int cpMin, int cpMax, const 
 
 Selection RichEditWindow::selection() const {
     const QTextCursor c = textCursor();
-    return Selection{c.anchor(), c.position()};
+    if (!c.hasSelection()) return Selection::at(c.position());
+    // Qt may have widened the selection over a table; the caret keeps its end.
+    int first = 0, last = 0;
+    selectionBounds(c, first, last);
+    return c.position() < c.anchor() ? Selection{last, first} : Selection{first, last};
 }
 
 void RichEditWindow::setSelection(Selection selection) {

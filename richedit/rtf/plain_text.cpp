@@ -157,7 +157,7 @@ Document readPlainText(std::string_view text) {
 std::string writePlainText(const Document& document) {
     std::string out;
     for (std::size_t i = 0; i < document.paragraphs.size(); ++i) {
-        if (i) out += "\r\n";
+        if (i) out += document.paragraphs[i - 1].end == ParagraphEnd::Cell ? "\t" : "\r\n";
         for (const Run& run : document.paragraphs[i].runs) {
             if (run.object >= 0) continue;
             for (char c : run.text) {

@@ -8,10 +8,14 @@
 //   - colours as 0x00BBGGRR with a separate "automatic" flag;
 //   - indents as RTF has them: leftIndent is \li (all lines), firstIndent is \fi (relative to \li).
 // Text is UTF-8. The last paragraph has no paragraph mark of its own (like the engine's final
-// paragraph); every other paragraph ends with one.
+// paragraph); every other paragraph ends with one, which in a table may end a cell or a row
+// (rtf_table.h).
 #pragma once
 
+#include "richedit/rtf/rtf_table.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -171,7 +175,14 @@ struct Run {
 struct Paragraph {
     ParaFormat format;
     std::vector<Run> runs;
-    bool operator==(const Paragraph&) const = default;
+    // Set when the paragraph stands in a table cell: the definition of its row (shared by the
+    // row's paragraphs), and what its mark ends.
+    std::shared_ptr<const TableRow> row{};
+    ParagraphEnd end = ParagraphEnd::Paragraph;
+    bool operator==(const Paragraph& o) const {
+        return format == o.format && runs == o.runs && end == o.end && bool(row) == bool(o.row) &&
+               (!row || *row == *o.row);
+    }
 };
 
 struct Document {
@@ -182,12 +193,13 @@ struct Document {
     std::uint16_t defaultLanguage = 1033; // \deflang
     std::int32_t defaultTabTwips = 720;   // \deftab
 
-    // The plain text: paragraphs joined by "\r", objects as U+FFFC (UTF-8).
+    // The plain text: paragraphs joined by "\r", objects as U+FFFC (UTF-8); a cell that another
+    // cell of its row follows ends with a tab.
     std::string plainText(const char* paragraphSeparator = "\r") const {
         std::string out;
         for (std::size_t i = 0; i < paragraphs.size(); ++i) {
             if (i)
-                out += paragraphSeparator;
+                out += paragraphs[i - 1].end == ParagraphEnd::Cell ? "\t" : paragraphSeparator;
             for (const Run& r : paragraphs[i].runs)
                 out += r.text;
         }

@@ -152,6 +152,8 @@ enum class Keyword : std::uint8_t {
     Sp,
     Sv,
     ListSimple,
+    TableWord, // row, cell and border words, told apart by name (rtf_reader_tables.cpp)
+    NestTableProps,
     Count, // not a word: the number of words above
 };
 

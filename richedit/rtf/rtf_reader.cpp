@@ -26,7 +26,8 @@ constexpr std::array<ReaderImpl::Handler, kKeywordCount> ReaderImpl::makeHandler
         {K::Ansi, K::Mac, K::Pc, K::Pca, K::AnsiCpg, K::Deff, K::DefLang, K::DefTab});
     set(&ReaderImpl::unicodeWord, {K::Uc, K::U});
     set(&ReaderImpl::characterWord, {K::Char});
-    set(&ReaderImpl::breakWord, {K::Par, K::Cell, K::Row, K::Page});
+    set(&ReaderImpl::breakWord, {K::Par, K::Page});
+    set(&ReaderImpl::tableWord, {K::Cell, K::Row, K::InTable, K::TableWord, K::NestTableProps});
     set(&ReaderImpl::fontTableWord, {K::FontTable, K::F, K::FNil, K::FBidi, K::FRoman, K::FSwiss, K::FModern,
                                      K::FScript, K::FDecor, K::FTech, K::FCharset, K::FPrq, K::Cpg});
     set(&ReaderImpl::colorTableWord, {K::ColorTable, K::Red, K::Green, K::Blue});
@@ -51,7 +52,7 @@ constexpr std::array<ReaderImpl::Handler, kKeywordCount> ReaderImpl::makeHandler
                                 K::ListSimple});
     set(&ReaderImpl::pnWord, {K::Pn, K::PnTxtA, K::PnTxtB, K::PnF, K::PnBullet, K::PnBody, K::PnCont, K::PnDec,
                               K::PnLcltr, K::PnUcltr, K::PnLcrm, K::PnUcrm, K::PnStart, K::PnIndent});
-    // \rtf, \bin (its data arrives as Binary tokens), \intbl and \shppict (its picture is read where the
+    // \rtf, \bin (its data arrives as Binary tokens) and \shppict (its picture is read where the
     // group stands) need nothing.
     return table;
 }
@@ -66,7 +67,7 @@ constexpr std::array<bool, kKeywordCount> makeStarredDestinations() {
     std::array<bool, kKeywordCount> t{};
     for (Keyword k : {Keyword::FldInst, Keyword::FldRslt, Keyword::ShpPict, Keyword::ShpInst, Keyword::Do,
                       Keyword::ListTable, Keyword::ListOverrideTable, Keyword::Pn, Keyword::Ud,
-                      Keyword::ObjClass, Keyword::ObjData})
+                      Keyword::ObjClass, Keyword::ObjData, Keyword::NestTableProps})
         t[std::size_t(k)] = true;
     return t;
 }
@@ -100,6 +101,7 @@ bool ReaderImpl::finish() {
     m_finished = true;
     if (!m_status.fatal()) {
         dropHighSurrogate();
+        finishTable();
         flushText();
         ensureInfo();
         m_sink.finish(paragraphFormat());

@@ -7,6 +7,7 @@
 //   rtf_reader_fields.cpp       fields: links, SYMBOL characters, results
 //   rtf_reader_destinations.cpp pictures, objects, shapes, drawing objects and \upr
 //   rtf_reader_lists.cpp        list tables, list overrides and legacy \pn numbering
+//   rtf_reader_tables.cpp       table rows, cells, cell borders and shading
 #pragma once
 
 #include "base/utf8.h"
@@ -104,6 +105,7 @@ struct ParaState {
     std::int32_t listLevel = 0;    // \ilvl
     std::uint8_t indentsGiven = 0; // bit 0 \li, bit 1 \fi: the paragraph's own, not its list level's
     bool pageBreakBefore = false;  // \pagebb
+    bool inTable = false;          // \intbl
     std::array<TabStop, kMaxTabStops> tabs{};
 };
 
@@ -116,6 +118,7 @@ struct Group {
     std::int32_t field = -1;      // index into fields
     std::int32_t pnTarget = -1;   // the group whose paragraph a \pn group describes
     Dest uprDest = Dest::Text;    // inside \upr: where the \ud text goes
+    bool nestedTableProps = false; // inside \nesttableprops: a nested row's definition, not kept
 };
 
 struct FontEntry {
@@ -154,6 +157,22 @@ struct FieldInfo {
     std::string instruction;
     bool resultRead = false; // \fldrslt met (a SYMBOL field's character is shown there)
     std::int32_t link = -1;  // index into the reader's link targets
+};
+
+// Where border words (\brdrs, \brdrw) go: a side of the next cell, or somewhere not kept.
+enum class BorderTarget : std::uint8_t { None, CellTop, CellLeft, CellBottom, CellRight };
+
+// The table being read. Row properties are not bound to groups: a definition stays in force for
+// the rows after it until \trowd starts another.
+struct TableState {
+    TableRow row;   // the definition in force
+    TableCell cell; // the next cell's properties, until its \cellx
+    BorderTarget border = BorderTarget::None;
+    bool inRow = false;
+    std::size_t cells = 0;           // cells ended in the current row
+    std::size_t paragraphsInCell = 0; // paragraph marks since the current cell began
+    bool overflowTab = false;         // the last thing read was a \cell past the limit, read as a tab
+    bool looseRow = false;            // the row began at a \cell without \intbl
 };
 
 // A control word as the handlers see it.
@@ -276,6 +295,18 @@ private:
     void objectEnded();
     void emitObject(EmbeddedObject&& object);
 
+    // ---- rtf_reader_tables.cpp: rows, cells, borders ----
+    void tableWord(const Word& w);
+    void tableDefinitionWord(const Word& w);
+    // Called before any content of the document text: starts a row for a paragraph in a table, ends
+    // a row that a paragraph outside the table follows without \row.
+    void tableContent();
+    void beginRow();
+    void endCell();
+    void endRow();
+    void finishTable();
+    bool cellHasContent() const;
+
     // ---- rtf_reader_lists.cpp: list tables, overrides, \pn ----
     void listWord(const Word& w);
     void pnWord(const Word& w);
@@ -325,7 +356,6 @@ private:
     reader::CharState m_textState;
     bool m_textStateValid = false;
     CharFormat m_textFormat;
-    std::size_t m_pendingCells = 0;
     bool m_paragraphHasContent = false; // text or an object since the last paragraph mark
     bool m_pageBreakPending = false;    // a \page waits for the paragraph it starts
 
@@ -344,6 +374,9 @@ private:
     Picture m_shapePicture;           // the picture of the shape being read (\sn pib)
     std::string m_shapePropName;      // the name of the property being read
     bool m_shapePictureShown = false; // the shape's result (\shprslt) would show it again
+
+    // tables
+    reader::TableState m_table;
 
     // lists
     std::unordered_map<std::int32_t, std::vector<reader::ListLevelInfo>> m_lists;

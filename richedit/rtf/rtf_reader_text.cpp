@@ -171,13 +171,6 @@ void ReaderImpl::breakWord(const Word& w) {
     case Keyword::Par:
         paragraphEnd();
         break;
-    case Keyword::Cell:
-        ++m_pendingCells;
-        break;
-    case Keyword::Row:
-        m_pendingCells = 0;
-        paragraphEnd();
-        break;
     case Keyword::Page:
         pageBreak();
         break;
@@ -192,7 +185,7 @@ void ReaderImpl::breakWord(const Word& w) {
 void ReaderImpl::pageBreak() {
     dropHighSurrogate();
     flushText();
-    if (m_paragraphHasContent || m_pendingCells > 0) paragraphEnd();
+    if (m_paragraphHasContent) paragraphEnd();
     m_pageBreakPending = true;
 }
 
@@ -250,9 +243,10 @@ void ReaderImpl::appendChar(char32_t ch) {
     }
 }
 
-// Makes the pending text carry the current character format, and writes pending cell breaks.
+// Makes the pending text carry the current character format.
 void ReaderImpl::prepareText() {
     ensureInfo();
+    tableContent();
     const CharState& cs = top().chars;
     if (!m_textStateValid || !(cs == m_textState)) {
         flushText();
@@ -260,10 +254,6 @@ void ReaderImpl::prepareText() {
         m_textStateValid = true;
         m_textFormat = buildFormat(cs);
         m_decoder.setCodePage(fontCodePage(cs.font));
-    }
-    if (m_pendingCells > 0) {
-        m_pendingText.append(m_pendingCells, '\t');
-        m_pendingCells = 0;
     }
 }
 
@@ -290,7 +280,8 @@ void ReaderImpl::paragraphEnd() {
     dropHighSurrogate();
     flushText();
     ensureInfo();
-    m_pendingCells = 0;
+    tableContent();
+    if (m_table.inRow) ++m_table.paragraphsInCell;
     m_sink.paragraphEnd(paragraphFormat());
 }
 

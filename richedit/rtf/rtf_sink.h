@@ -31,6 +31,13 @@ public:
     virtual void text(std::string_view utf8, const CharFormat& format) = 0;
     virtual void paragraphEnd(const ParaFormat& format) = 0;
     virtual void object(EmbeddedObject&& object, const CharFormat& format) = 0;
+    // Tables: rowBegin comes before a row's first content (what the current paragraph already holds
+    // belongs to its first cell); cellEnd ends the current paragraph and with it a cell; rowEnd ends
+    // the row, with its definition (one cell per cellEnd since rowBegin). Every rowBegin is followed
+    // by one rowEnd with at least one cell before anything else but text, objects and marks.
+    virtual void rowBegin() {}
+    virtual void cellEnd(const ParaFormat& format) { paragraphEnd(format); }
+    virtual void rowEnd(const TableRow& row) { (void)row; }
     // Called once at the end (also after an error): the paragraph format of the last paragraph,
     // which has no mark of its own.
     virtual void finish(const ParaFormat& lastParagraph) = 0;

@@ -290,6 +290,11 @@ public:
                 run(r.format);
         }
     }
+    void scanRows(const std::function<void(const TableRow&)>& row) override {
+        const TableRow* previous = nullptr;
+        for (const Paragraph& p : m_document.paragraphs)
+            if (p.row && p.row.get() != previous) row(*(previous = p.row.get()));
+    }
     const Document* nextPiece() override {
         if (m_given) return nullptr;
         m_given = true;
@@ -404,6 +409,10 @@ private:
             if (!f.autoTextColor) colorIndex(f.textColor, true);
             if (!f.autoBackColor) colorIndex(f.backColor, true);
         }
+        m_source.scanRows([&](const TableRow& row) {
+            for (const TableCell& cell : row.cells)
+                if (cell.shaded) colorIndex(cell.shading, true);
+        });
         m_writeDefaultFormat = !anyRun;
         m_listNumbers = m_scanPlan.numbers();
         if (bullets) m_symbolFont = fontIndex("Symbol", kSymbolCharset, 0, true);
@@ -617,12 +626,20 @@ private:
         const int textFont = para.runs.empty() ? std::max(m_state.font, 0) : fontOf(para.runs.front().format);
         // A \page goes where a word processor writes it: after the previous paragraph's mark.
         if (pf.afterPageBreak) word("\\page");
+        const bool inTable = bool(para.row);
+        if (inTable && m_rowStarts) {
+            appendRowDefinition(m_out, *para.row, [this](ColorRef c) { return colorIndex(c); });
+            m_delimiter = true;
+        }
+        m_rowStarts = !inTable || para.end == ParagraphEnd::Row;
         ParaFormat layout = writtenLayout(pf);
         // A paragraph in another written list or level states its list anew, and a \pn reader's
         // count starts again there.
         const bool listChanged = place.list != m_writtenPlace.list || place.level != m_writtenPlace.level;
-        if (!m_haveWrittenPara || !(m_writtenPara == layout) || listChanged) {
+        if (!m_haveWrittenPara || !(m_writtenPara == layout) || listChanged || m_writtenInTable != inTable) {
             word("\\pard");
+            if (inTable) word("\\intbl");
+            m_writtenInTable = inTable;
             writeNumberText(pf, place.number, textFont);
             writeParagraphFormat(pf, textFont, place);
             m_writtenPara = std::move(layout);
@@ -635,7 +652,7 @@ private:
         for (const Run& run : para.runs)
             writeRun(run);
         closeLink();
-        word("\\par");
+        word(para.end == ParagraphEnd::Row ? "\\cell\\row" : para.end == ParagraphEnd::Cell ? "\\cell" : "\\par");
         raw("\r\n");
     }
 
@@ -1068,6 +1085,8 @@ private:
     // Paragraphs: the layout last written after \\pard, and the running number.
     std::size_t m_paragraphs = 0;
     bool m_haveWrittenPara = false;
+    bool m_writtenInTable = false; // \intbl stands after the last \pard
+    bool m_rowStarts = true;       // a table paragraph next starts a row
     ParaFormat m_writtenPara;
     // Lists: one plan over the formats for the list table, one over the body for the labels.
     ListPlan m_scanPlan;

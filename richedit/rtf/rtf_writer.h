@@ -34,6 +34,9 @@ public:
     // The next paragraphs, with the objects their runs name (a run's object indexes the piece's
     // objects); null after the last. A piece stays valid until the next call.
     virtual const Document* nextPiece() = 0;
+    // Calls `row` with the definition of every table row, in document order (for the colours of
+    // their cells).
+    virtual void scanRows(const std::function<void(const TableRow&)>& row) { (void)row; }
 };
 
 // The source's document as RTF, handed to the sink in pieces of some tens of kilobytes as it is

@@ -91,12 +91,15 @@ inline std::string describeParagraph(const rtf::ParaFormat& p) {
     return out;
 }
 
-// Paragraphs joined by " | "; each run as its text, followed by its format in [] when it differs
+// Paragraphs joined by " | " (a cell's end by a tab, a row's by " |row| "); each run as its text, followed by its format in [] when it differs
 // from the document's default format; a paragraph's format in <> before its runs.
 inline std::string describe(const rtf::Document& doc) {
     std::string out;
     for (std::size_t i = 0; i < doc.paragraphs.size(); ++i) {
-        if (i) out += " | ";
+        if (i) {
+            const rtf::ParagraphEnd end = doc.paragraphs[i - 1].end;
+            out += end == rtf::ParagraphEnd::Cell ? "\t" : end == rtf::ParagraphEnd::Row ? " |row| " : " | ";
+        }
         const std::string para = describeParagraph(doc.paragraphs[i].format);
         if (!para.empty()) out += "<" + para + ">";
         for (const rtf::Run& run : doc.paragraphs[i].runs) {

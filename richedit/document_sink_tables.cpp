@@ -1,0 +1,108 @@
+// The document sink's tables: a row's paragraphs are collected per cell while the row is read (its
+// definition comes with its end), then the row is added to the open table and its cells filled.
+#include "richedit/document_sink.h"
+
+#include <QTextBlock>
+
+namespace richedit {
+
+void DocumentSink::rowBegin() {
+    if (m_closed || m_inRow) return;
+    // The paragraph before the table is written now: where the table begins, it ends.
+    if (m_breakPending && !beginContent()) return;
+    m_inRow = true;
+    m_rowCells.clear();
+    m_cellParagraphs.clear();
+}
+
+void DocumentSink::endCellParagraph(const rtf::ParaFormat& format) {
+    if (m_closed) return;
+    if (take(1) < 1) return; // the limit is reached: the paragraph's mark is not taken
+    fixMark(m_current);
+    m_current.format = format;
+    m_cellParagraphs.push_back(std::move(m_current));
+    m_current.clear();
+    m_lastTextFormat = nullptr;
+}
+
+void DocumentSink::cellEnd(const rtf::ParaFormat& format) {
+    if (!m_inRow) {
+        paragraphEnd(format);
+        return;
+    }
+    if (m_closed) return;
+    if (take(1) < 1) return;
+    fixMark(m_current);
+    m_current.format = format;
+    m_cellParagraphs.push_back(std::move(m_current));
+    m_current.clear();
+    m_lastTextFormat = nullptr;
+    m_rowCells.push_back(std::move(m_cellParagraphs));
+    m_cellParagraphs.clear();
+}
+
+void DocumentSink::rowEnd(const rtf::TableRow& row) {
+    if (!m_inRow || m_closed) return;
+    m_inRow = false;
+    // Paragraphs after the last cell (a row cut short by the limit) join that cell.
+    if (!m_cellParagraphs.empty() && !m_rowCells.empty())
+        for (Paragraph& p : m_cellParagraphs)
+            m_rowCells.back().push_back(std::move(p));
+    m_cellParagraphs.clear();
+    if (m_rowCells.empty()) return;
+    const rtf::TableRow definition = rtf::completedRow(row, m_rowCells.size());
+    m_tables.addRow(m_cursor, definition);
+    ++m_written;
+    for (std::size_t i = 0; i < m_rowCells.size(); ++i) {
+        m_cursor = m_tables.cellCursor(i);
+        bool first = true;
+        for (const Paragraph& p : m_rowCells[i]) {
+            if (first) {
+                m_writer.formatCurrentBlock(p.format);
+                m_tables.formatCell(i, definition, p.mark);
+            } else {
+                m_writer.startBlock(p.format, p.mark);
+            }
+            first = false;
+            insertRuns(p);
+        }
+    }
+    m_rowCells.clear();
+}
+
+// A row the input left open (an error, or the end of the input) keeps what it has.
+void DocumentSink::finishRow() {
+    if (!m_inRow) return;
+    if (!m_current.runs.empty()) {
+        fixMark(m_current);
+        m_cellParagraphs.push_back(std::move(m_current));
+        m_current.clear();
+    }
+    if (!m_cellParagraphs.empty()) {
+        m_rowCells.push_back(std::move(m_cellParagraphs));
+        m_cellParagraphs.clear();
+    }
+    rowEnd(rtf::TableRow{});
+}
+
+void DocumentSink::leaveTable() {
+    if (m_inRow || !m_tables.isOpen()) return;
+    m_tables.close(m_cursor);
+    m_afterTable = true;
+}
+
+// The paragraph after a table is the one Qt made with the table: it is filled, not started.
+void DocumentSink::writeAfterTable(Paragraph& p, bool last) {
+    m_afterTable = false;
+    ++m_written;
+    if (m_mode == Mode::Insert && last) {
+        // The text after the insertion point followed the table here, and keeps its own format.
+        insertRuns(p);
+        return;
+    }
+    m_writer.formatCurrentBlock(p.format);
+    m_cursor.setBlockCharFormat(p.mark);
+    insertRuns(p);
+}
+
+} // namespace richedit
