@@ -76,11 +76,8 @@ const QTextCharFormat& ParagraphWriter::charFormat(const rtf::CharFormat& format
         // Every insertion hands Qt a copy of this format, which it hashes to find the document's
         // index for it; comparing it once with another format hashes it here, and the copies inherit
         // that hash instead of computing it again for every run.
-        static const QTextCharFormat probe = [] {
-            QTextCharFormat f;
-            f.setProperty(QTextFormat::UserProperty, true);
-            return f;
-        }();
+        QTextCharFormat probe;
+        probe.setProperty(QTextFormat::UserProperty, true);
         (void)(it->second == probe);
     }
     m_lastKey = &it->first;
