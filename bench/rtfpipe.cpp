@@ -59,6 +59,8 @@ int main(int argc, char** argv) {
     // Fonts are looked up only when the document's layout needs them, from the platform's own
     // database: the minimal platform's needs no font configuration.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "minimal");
+    // No event loop ever runs here, so the plain dispatcher does: setting up GLib's costs more.
+    if (qEnvironmentVariableIsEmpty("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
     QGuiApplication app(argc, argv);
 
     // What a new engine window holds: its default format, and no undo for a load.
