@@ -6,7 +6,9 @@
 #   bench/compare_unrtf.sh [BUILD_DIR] [RUNS]     (defaults: build next to this folder, 5 runs)
 #
 # Builds nothing: needs BUILD_DIR/bench/rtfpipe and BUILD_DIR/bench/rtf_generate, and GNU time.
-# Ratios are rtfpipe's time over unrtf's (below 1: Scrivlet is faster).
+# Ratios are rtfpipe's time over unrtf's (below 1: Scrivlet is faster); each is followed by the
+# most it may be, and "ok" or "OVER". Times are wall clock in milliseconds; start_ms is rtfpipe on a
+# one-paragraph document, the part of every run that does not grow with the input.
 set -u
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -26,12 +28,15 @@ command -v unrtf >/dev/null || { have_unrtf=0; echo "unrtf is not installed: rtf
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# Runs a command once, appending "wall_ms peak_kb" to the file named first.
+# Runs a command once, appending "wall_ms peak_kb" to the file named first (GNU time's own wall
+# clock has only centiseconds).
 timed() {
-    local into="$1"
+    local into="$1" start end
     shift
-    /usr/bin/time -f '%e %M' -o "$work/t" "$@" >/dev/null 2>&1
-    awk '{ printf "%d %d\n", $1 * 1000, $2 }' "$work/t" >> "$into"
+    start=$(date +%s%N)
+    /usr/bin/time -f '%M' -o "$work/t" "$@" >/dev/null 2>&1
+    end=$(date +%s%N)
+    echo "$(((end - start) / 1000000)) $(tail -n 1 "$work/t")" >> "$into"
 }
 
 median() { # column of a file
@@ -42,8 +47,29 @@ ratio() {
     awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'
 }
 
-printf '%-5s %9s %9s %9s %9s %10s %10s %12s\n' size text_ms rtf_ms unrtf_ms peak_mb text/unrtf rtf/unrtf
+# A ratio and the most it may be: "0.31<=0.42 ok".
+against() {
+    awk -v a="$1" -v b="$2" -v most="$3" 'BEGIN {
+        if (b <= 0) { print "-"; exit }
+        r = a / b
+        printf "%.2f<=%.2f %s", r, most, (r <= most ? "ok" : "OVER")
+    }'
+}
+
+# The most each ratio may be, by size in MB: text at 1 MB and 5 MB, RTF at 5 MB; and the peak.
+declare -A text_most=([1]=0.42 [5]=0.28)
+declare -A rtf_most=([5]=0.40)
+peak_most_mb=60
+
+printf '{\\rtf1 x\\par}' > "$work/tiny.rtf"
+: > "$work/start"
+for ((i = 0; i < runs; i++)); do timed "$work/start" "$rtfpipe" --to text "$work/tiny.rtf" "$work/tiny.txt"; done
+start_ms=$(median "$work/start" 1)
+
+printf 'start_ms %s (rtfpipe, one paragraph)\n' "$start_ms"
+printf '%-5s %8s %8s %8s %8s %-20s %-20s %s\n' size text_ms rtf_ms unrtf_ms peak_mb text/unrtf rtf/unrtf start/text
 for size in 1048576 5242880; do
+    mb=$((size / 1048576))
     doc="$work/doc_$size.rtf"
     "$generate" "$size" "$doc"
     : > "$work/text" ; : > "$work/rtf" ; : > "$work/unrtf"
@@ -58,6 +84,12 @@ for size in 1048576 5242880; do
     peak=$(( $(median "$work/rtf" 2) / 1024 ))
     theirs=-
     ((have_unrtf)) && theirs=$(median "$work/unrtf" 1)
-    printf '%-5s %9s %9s %9s %9s %10s %10s\n' "$((size / 1048576))MB" "$text" "$rtf" "$theirs" "$peak" \
-        "$(ratio "$text" "$theirs")" "$(ratio "$rtf" "$theirs")"
+    text_ratio=$(ratio "$text" "$theirs")
+    [[ -n "${text_most[$mb]:-}" && $theirs != - ]] && text_ratio=$(against "$text" "$theirs" "${text_most[$mb]}")
+    rtf_ratio=$(ratio "$rtf" "$theirs")
+    [[ -n "${rtf_most[$mb]:-}" && $theirs != - ]] && rtf_ratio=$(against "$rtf" "$theirs" "${rtf_most[$mb]}")
+    peak_note="$peak"
+    ((mb == 5)) && peak_note="$peak<$peak_most_mb $( ((peak < peak_most_mb)) && echo ok || echo OVER)"
+    printf '%-5s %8s %8s %8s %8s %-20s %-20s %s\n' "${mb}MB" "$text" "$rtf" "$theirs" "$peak_note" \
+        "$text_ratio" "$rtf_ratio" "$(ratio "$start_ms" "$text")"
 done

@@ -7,7 +7,9 @@
 # (each only when installed) must read the same text from it as Scrivlet's own plain-text output,
 # compared with whitespace and list markers normalised. Then each hand-made document makes a round
 # trip through LibreOffice's RTF and back through rtfpipe and must keep its bold, italic, underline,
-# colours, alignment and bullets. Exits non-zero on any mismatch. Heavy; not part of CI.
+# colours, alignment and bullets. A hyperlink written as an ignorable field result and a picture
+# inside a shape must reach pandoc and LibreOffice from our RTF with the link's text and target and
+# the picture. Exits non-zero on any mismatch. Heavy; not part of CI.
 set -u
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -225,6 +227,70 @@ if [[ -n "$soffice_bin" ]]; then
         fi
     done
 fi
+
+# ---- a hyperlink written as an ignorable field result, and a picture inside a shape ----------------
+# One office suite writes a hyperlink's result as {\*\fldrslt ...} and a picture as a shape property
+# (\sn pib); our RTF must give other readers the link text (and target) and the picture.
+
+check_link_and_shape_picture() {
+    local src="$work/linkpict.rtf" out="$work/linkpict.scrivlet.rtf" png
+    png=89504e470d0a1a0a0000000d4948445200000002000000020802000000fdd49a730000001049444154789c63f8cfc0
+    png+=00440c100a001fee03fd8b5f14d40000000049454e44ae426082
+    printf '%s\r\n' \
+        '{\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fswiss\fcharset0 Arial;}}' \
+        '\viewkind4\uc1\pard\f0\fs20 Visit {\field{\*\fldinst HYPERLINK "https://example.com/docs"}{\*\fldrslt example docs}} today.\par' \
+        "\\pard Picture {\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright300\\shpbottom300{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picw2\\pich2\\picwgoal300\\pichgoal300 $png}}}}} done.\\par" \
+        '}' >"$src"
+    if ! "$rtfpipe" --to rtf "$src" "$out"; then
+        fail "link and shape picture: rtfpipe could not write RTF"
+        return
+    fi
+    "$rtfpipe" --to text "$out" "$work/linkpict.scrivlet.txt"
+    printf 'Visit example docs today.\nPicture done.\n' >"$work/linkpict.expected.txt"
+    compare_text "link and shape picture: Scrivlet reads its own RTF back" "$work/linkpict.expected.txt" \
+        "$work/linkpict.scrivlet.txt"
+    if grep -aq '\\pict' "$out" && grep -aq 'HYPERLINK "https://example.com/docs"' "$out"; then
+        echo "ok:   link and shape picture: Scrivlet's RTF has the link field and the picture"
+    else
+        fail "link and shape picture: Scrivlet's RTF lost the link field or the picture"
+    fi
+    if [[ $have_pandoc == 1 ]]; then
+        local html="$work/linkpict.pandoc.html"
+        if pandoc -f rtf -t html --wrap=none "$out" -o "$html"; then
+            if grep -q '<a href="https://example.com/docs"[^>]*>example docs</a>' "$html"; then
+                echo "ok:   link and shape picture: pandoc reads the link with its text"
+            else
+                fail "link and shape picture: pandoc does not read the link text and target"
+            fi
+            if grep -q '<img ' "$html"; then
+                echo "ok:   link and shape picture: pandoc reads the picture"
+            else
+                fail "link and shape picture: pandoc reads no picture"
+            fi
+        else
+            fail "link and shape picture: pandoc could not read Scrivlet's RTF"
+        fi
+    fi
+    if [[ -n "$soffice_bin" ]]; then
+        mkdir -p "$work/lolink"
+        if soffice_convert html "$out" "$work/lolink"; then
+            local html="$work/lolink/linkpict.scrivlet.html"
+            if grep -q 'href="https://example.com/docs"' "$html" && grep -q 'example docs' "$html"; then
+                echo "ok:   link and shape picture: LibreOffice reads the link with its text"
+            else
+                fail "link and shape picture: LibreOffice does not read the link text and target"
+            fi
+            if grep -qi '<img ' "$html"; then
+                echo "ok:   link and shape picture: LibreOffice reads the picture"
+            else
+                fail "link and shape picture: LibreOffice reads no picture"
+            fi
+        else
+            fail "link and shape picture: LibreOffice could not convert to HTML"
+        fi
+    fi
+}
+check_link_and_shape_picture
 
 if ((failures)); then
     echo "$failures check(s) failed"

@@ -1,15 +1,20 @@
-// rtfpipe: streams a document into an engine window and out again, for whole-process comparisons.
+// rtfpipe: streams a document into the engine's document and out again, for whole-process comparisons.
 //
 //   rtfpipe [--to rtf|text] INPUT OUTPUT
 //
 // The input format comes from its first bytes ("{\rtf" is RTF, anything else text). Exit codes:
 // 0 done, 1 bad arguments, 2 a stream error (one line on stderr).
-#include "richedit/rich_edit_window.h"
+//
+// It goes through the engine window's own stream code on a bare document: nothing is shown, so it
+// links Qt Gui only (no widgets) and runs on the minimal platform, which loads no font configuration
+// or display libraries at start.
+#include "richedit/document_stream.h"
 
-#include <QApplication>
+#include <QGuiApplication>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -41,9 +46,6 @@ int main(int argc, char** argv) {
     const char* inputName = argv[arg];
     const char* outputName = argv[arg + 1];
 
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-
     std::FILE* in = std::fopen(inputName, "rb");
     if (!in) {
         std::fprintf(stderr, "rtfpipe: cannot open %s: %s\n", inputName, std::strerror(errno));
@@ -54,9 +56,18 @@ int main(int argc, char** argv) {
     const bool isRtf = headLength == 5 && std::memcmp(head, "{\\rtf", 5) == 0;
     std::rewind(in);
 
-    // Never shown: the document is laid out only if something asks for lines.
-    richedit::RichEditWindow window;
-    window.exLimitText(INT_MAX);
+    // Fonts are looked up only when the document's layout needs them, from the platform's own
+    // database: the minimal platform's needs no font configuration.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "minimal");
+    // No event loop ever runs here, so the plain dispatcher does: setting up GLib's costs more.
+    if (qEnvironmentVariableIsEmpty("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
+    QGuiApplication app(argc, argv);
+
+    // What a new engine window holds: its default format, and no undo for a load.
+    const rtf::CharFormat defaultFormat;
+    QTextDocument document;
+    document.setUndoRedoEnabled(false);
+    richedit::prepareEngineDocument(document, defaultFormat);
 
     richedit::EditStream input;
     input.callback = [in](char* buffer, std::int32_t size, std::int32_t* transferred) -> std::uint32_t {
@@ -64,7 +75,10 @@ int main(int argc, char** argv) {
         *transferred = std::int32_t(n);
         return std::ferror(in) ? std::uint32_t(errno ? errno : EIO) : 0;
     };
-    window.streamIn(isRtf ? richedit::SF_RTF : richedit::SF_TEXT, input);
+    QTextCursor cursor(&document);
+    richedit::streamIntoDocument(cursor, richedit::DocumentSink::Mode::Load,
+                                 isRtf ? richedit::SF_RTF : richedit::SF_TEXT, defaultFormat,
+                                 rtf::ParaFormat{}, richedit::DocumentSink::Options{}, input);
     std::fclose(in);
     if (input.error) {
         std::fprintf(stderr, "rtfpipe: reading %s failed: %s\n", inputName, std::strerror(int(input.error)));
@@ -82,7 +96,7 @@ int main(int argc, char** argv) {
         *transferred = std::int32_t(n);
         return n == std::size_t(size) ? 0 : std::uint32_t(errno ? errno : EIO);
     };
-    window.streamOut(outFormat, output);
+    richedit::streamOutOfDocument(document, 0, document.characterCount() - 1, outFormat, output);
     const bool closed = std::fclose(out) == 0;
     if (output.error || !closed) {
         std::fprintf(stderr, "rtfpipe: writing %s failed: %s\n", outputName,

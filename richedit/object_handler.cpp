@@ -216,3 +216,7 @@ void registerObjectHandler(QTextDocument& doc) {
 }
 
 } // namespace richedit
+
+// Compiled here rather than in the layer's one moc bundle, so that a program using only the document
+// (the rtfpipe harness) does not pull in the engine window's meta-objects and with them Qt Widgets.
+#include "moc_object_handler.cpp"

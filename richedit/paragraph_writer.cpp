@@ -72,7 +72,15 @@ QString qtText(std::string_view utf8) {
 const QTextCharFormat& ParagraphWriter::charFormat(const rtf::CharFormat& format) {
     if (m_last && *m_lastKey == format) return *m_last;
     auto it = m_charFormats.find(format);
-    if (it == m_charFormats.end()) it = m_charFormats.emplace(format, toQtCharFormat(format)).first;
+    if (it == m_charFormats.end()) {
+        it = m_charFormats.emplace(format, toQtCharFormat(format)).first;
+        // Every insertion hands Qt a copy of this format, which it hashes to find the document's
+        // index for it; comparing it once with another format hashes it here, and the copies inherit
+        // that hash instead of computing it again for every run.
+        QTextCharFormat probe;
+        probe.setProperty(QTextFormat::UserProperty, true);
+        (void)(it->second == probe);
+    }
     m_lastKey = &it->first;
     m_last = &it->second;
     return it->second;

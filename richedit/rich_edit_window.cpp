@@ -1,6 +1,7 @@
 // The engine window: set-up, text, selection, find, input and notifications.
 #include "richedit/rich_edit_window.h"
 
+#include "richedit/document_stream.h"
 #include "richedit/engine_loader.h"
 #include "richedit/format_conversion.h"
 #include "richedit/object_handler.h"
@@ -34,11 +35,8 @@ RichEditWindow::RichEditWindow(QWidget* parent, std::uint32_t styles, int versio
     setTabChangesFocus(false);
     setFrameShape(QFrame::NoFrame);
     QTextDocument* doc = document();
-    doc->setDocumentMargin(0);
     doc->setUndoRedoEnabled(true);
-    registerObjectHandler(*doc);
-    // Qt's own default (a proportional 12 pt font) would hide the engine's default format.
-    doc->setDefaultFont(toQtCharFormat(m_defaultFormat).font());
+    prepareEngineDocument(*doc, m_defaultFormat);
     setCurrentCharFormat(toQtCharFormat(m_defaultFormat));
     if (styles & ES_READONLY) QTextEdit::setReadOnly(true);
     m_options = ECO_AUTOVSCROLL | ECO_AUTOHSCROLL;
