@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -103,5 +104,8 @@ int main(int argc, char** argv) {
                      std::strerror(output.error ? int(output.error) : errno));
         return 2;
     }
-    return 0;
+    // Everything is written and closed. The document's memory goes back with the process: taking
+    // millions of paragraphs apart one by one would cost as much as reading them did.
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
