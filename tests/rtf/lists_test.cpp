@@ -117,6 +117,11 @@ TEST(RtfLists, ThousandsOfLists) {
     EXPECT_EQ(doc.paragraphs[0].format.numbering, Numbering::UpperRoman); // nfc 1
     EXPECT_EQ(doc.paragraphs[kLists - 1].format.numbering, Numbering::Arabic);
     EXPECT_EQ(doc.paragraphs[kLists - 1].format.listId, kLists);
+    // Written, every list keeps its own entry and number.
+    const rtf::Document back = rtf::readRtf(rtf::writeRtf(doc));
+    ASSERT_EQ(back.paragraphs.size(), doc.paragraphs.size());
+    for (std::size_t i = 0; i < doc.paragraphs.size(); ++i)
+        ASSERT_TRUE(back.paragraphs[i].format == doc.paragraphs[i].format) << i;
 }
 
 // ---- writing ----------------------------------------------------------------------------------
