@@ -258,6 +258,12 @@ TEST(RtfLists, RunsOfParagraphsNumberedOnTheirOwn) {
     EXPECT_EQ(labels(back), (std::vector<std::string>{"1.", "2.", "", "1."}));
     EXPECT_NE(out.find(R"(\ls2\ilvl0)"), std::string::npos) << out;
     EXPECT_EQ(rtf::writeRtf(back), out);
+
+    // A paragraph that goes on without a number of its own stays so.
+    const rtf::Document cont = doc({para({run("a")}, numbered(Numbering::Arabic, NumberingStyle::NoNumber))});
+    const rtf::Document contBack = rtf::readRtf(rtf::writeRtf(cont));
+    EXPECT_EQ(contBack.paragraphs[0].format.numberingStyle, NumberingStyle::NoNumber);
+    EXPECT_EQ(rtf::listLabel(contBack.paragraphs[0].format, 1), "");
 }
 
 // A word processor's nested list from the shared corpus: every level with its own number format.
