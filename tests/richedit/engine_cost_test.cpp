@@ -100,6 +100,14 @@ std::string listPerParagraph(int n) {
     return s + "}";
 }
 
+// One bulleted list of n paragraphs.
+std::string longBulletList(int n) {
+    std::string s = R"({\rtf1\ansi{\*\pn\pnlvlblt{\pntxtb o}})";
+    for (int i = 0; i < n; ++i)
+        s += "x\\par ";
+    return s + "}";
+}
+
 // Streams the document in 16 KB pieces; the heap's growth at its peak (sampled between pieces and
 // at the end) per input byte.
 double peakHeapPerByte(const std::string& doc, std::uint32_t format) {
@@ -148,12 +156,13 @@ const std::vector<Shape>& shapes() {
         {"line feeds", SF_TEXT, lineFeeds, 250},
         {"small pictures", SF_RTF, smallPictures, 30},
         {"a list per paragraph", SF_RTF, listPerParagraph, 30},
+        {"one long bulleted list", SF_RTF, longBulletList, 120},
     };
     return table;
 }
 
 TEST(EngineCost, PeakHeapIsABoundedMultipleOfTheInput) {
-    const int units[] = {20000, 4000, 4000, 30000, 60000, 4000, 4000};
+    const int units[] = {20000, 4000, 4000, 30000, 60000, 4000, 4000, 20000};
     for (std::size_t i = 0; i < shapes().size(); ++i) {
         const Shape& shape = shapes()[i];
         const std::string doc = shape.make(units[i]);
@@ -162,7 +171,7 @@ TEST(EngineCost, PeakHeapIsABoundedMultipleOfTheInput) {
 }
 
 TEST(EngineCost, TimePerUnitStaysTheSameWhenTheInputGrows) {
-    const int units[] = {40000, 2000, 1500, 10000, 15000, 1500, 1500};
+    const int units[] = {40000, 2000, 1500, 10000, 15000, 1500, 1500, 2000};
     for (std::size_t i = 0; i < shapes().size(); ++i) {
         const Shape& shape = shapes()[i];
         const double small = streamInSeconds(shape.make(units[i]), shape.format);
