@@ -92,7 +92,7 @@ printf '%s\r\n' \
 # One line of words: a byte-order mark, list markers at line starts, bullet glyphs, soft hyphens and all runs of
 # whitespace (non-breaking spaces included) reduced, so only the text itself is compared.
 normalise() {
-    sed -E 's/\xEF\xBB\xBF//g; s/\xC2\xA0/ /g; s/\xC2\xAD//g; s/\xE2\x80\xA2|\xC2\xB7|\xEF\x82\xB7//g' "$1" |
+    sed -E 's/\xEF\xBB\xBF//g; s/\xC2\xA0/ /g; s/\xC2\xAD//g; s/\xE2\x80\xA2|\xC2\xB7|\xEF\x82\xB7|\xE2\x97\xA6|\xE2\x96\xAA|\xEF\x82\xA7//g' "$1" |
         sed -E 's/^[[:space:]]*(-|\*|[0-9]+[.)]|[a-zA-Z][.)]|[ivxlcdm]+[.)]|[IVXLCDM]+[.)]|\([0-9a-zA-Z]+\))[[:space:]]+//' |
         tr -s '[:space:]' ' ' | sed -E 's/^ //; s/ $//'
 }

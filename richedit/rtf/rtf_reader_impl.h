@@ -144,6 +144,7 @@ struct ListLevelInfo {
     std::int32_t firstIndent = 0;
     std::uint8_t indentsGiven = 0; // as ParaState::indentsGiven
     bool ofSimpleList = false;     // \listsimple: its paragraphs count as if numbered on their own
+    bool numberless = false;       // its \leveltext holds no number
 };
 
 // A level's text is a count and a few characters; more is no label anyone shows.

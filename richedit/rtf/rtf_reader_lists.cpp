@@ -135,6 +135,7 @@ void ReaderImpl::levelTextEnded() {
             m_level.bulletCode = ch;
             break;
         }
+    m_level.numberless = first == std::u32string_view::npos;
     if (first != std::u32string_view::npos) {
         std::u32string_view after = text.substr(last + 1);
         if (!after.empty() && after.back() == U';') after.remove_suffix(1);
@@ -143,6 +144,7 @@ void ReaderImpl::levelTextEnded() {
 }
 
 void ReaderImpl::listLevelEnded() {
+    if (m_level.numberless && m_level.numbering != Numbering::Bullet) m_level.style = NumberingStyle::NoNumber;
     if (m_level.numbering == Numbering::Bullet && m_level.bulletCode != 0) {
         const FontEntry* font = findFont(m_level.font);
         m_level.bulletChar =

@@ -519,8 +519,7 @@ private:
         word("\\viewkind4\\uc1");
     }
 
-    // The lists of the list table, one per written list of the plan, each with its override (\\ls).
-    // A list that only uses its first level is a simple list of one level; any other has all nine.
+    // The lists of the list table, one per written list of the plan, each with its override (\ls).
     void writeListTables() {
         const std::vector<PlannedList>& lists = m_scanPlan.lists();
         if (lists.empty()) return;
@@ -1091,8 +1090,8 @@ private:
     // Lists: one plan over the formats for the list table, one over the body for the labels.
     ListPlan m_scanPlan;
     ListPlan m_bodyPlan;
-    std::vector<std::int32_t> m_listNumbers; // \\ls of each written list
-    ListPlan::Place m_writtenPlace;          // the list and level stated after the last \\pard
+    std::vector<std::int32_t> m_listNumbers; // \ls of each written list
+    ListPlan::Place m_writtenPlace;          // the list and level stated after the last \pard
 
     bool m_delimiter = false; // the output ends with a control word
     CharState m_state;

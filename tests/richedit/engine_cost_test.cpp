@@ -84,6 +84,30 @@ std::string smallPictures(int n) {
     return s + "}";
 }
 
+// n lists of two levels, each with its override, and a paragraph in each, at either level.
+std::string listPerParagraph(int n) {
+    const std::string levels = R"({\listlevel\levelnfc0{\leveltext\'02\'00.;}})"
+                               R"({\listlevel\levelnfc4{\leveltext\'02\'01.;}})";
+    std::string s = "{\\rtf1\\ansi{\\*\\listtable";
+    for (int i = 1; i <= n; ++i)
+        s += "{\\list" + levels + "\\listid" + std::to_string(i) + "}";
+    s += "}{\\*\\listoverridetable";
+    for (int i = 1; i <= n; ++i)
+        s += "{\\listoverride\\listid" + std::to_string(i) + "\\ls" + std::to_string(i) + "}";
+    s += "}";
+    for (int i = 1; i <= n; ++i)
+        s += "\\pard\\ls" + std::to_string(i) + "\\ilvl" + std::to_string(i % 2) + " x\\par\r\n";
+    return s + "}";
+}
+
+// One bulleted list of n paragraphs.
+std::string longBulletList(int n) {
+    std::string s = R"({\rtf1\ansi{\*\pn\pnlvlblt{\pntxtb o}})";
+    for (int i = 0; i < n; ++i)
+        s += "x\\par ";
+    return s + "}";
+}
+
 // Streams the document in 16 KB pieces; the heap's growth at its peak (sampled between pieces and
 // at the end) per input byte.
 double peakHeapPerByte(const std::string& doc, std::uint32_t format) {
@@ -131,12 +155,14 @@ const std::vector<Shape>& shapes() {
         {"empty RTF paragraphs", SF_RTF, emptyParagraphs, 70},
         {"line feeds", SF_TEXT, lineFeeds, 250},
         {"small pictures", SF_RTF, smallPictures, 30},
+        {"a list per paragraph", SF_RTF, listPerParagraph, 30},
+        {"one long bulleted list", SF_RTF, longBulletList, 120},
     };
     return table;
 }
 
 TEST(EngineCost, PeakHeapIsABoundedMultipleOfTheInput) {
-    const int units[] = {20000, 4000, 4000, 30000, 60000, 4000};
+    const int units[] = {20000, 4000, 4000, 30000, 60000, 4000, 4000, 20000};
     for (std::size_t i = 0; i < shapes().size(); ++i) {
         const Shape& shape = shapes()[i];
         const std::string doc = shape.make(units[i]);
@@ -145,7 +171,7 @@ TEST(EngineCost, PeakHeapIsABoundedMultipleOfTheInput) {
 }
 
 TEST(EngineCost, TimePerUnitStaysTheSameWhenTheInputGrows) {
-    const int units[] = {40000, 2000, 1500, 10000, 15000, 1500};
+    const int units[] = {40000, 2000, 1500, 10000, 15000, 1500, 1500, 2000};
     for (std::size_t i = 0; i < shapes().size(); ++i) {
         const Shape& shape = shapes()[i];
         const double small = streamInSeconds(shape.make(units[i]), shape.format);

@@ -117,6 +117,11 @@ TEST(RtfLists, ThousandsOfLists) {
     EXPECT_EQ(doc.paragraphs[0].format.numbering, Numbering::UpperRoman); // nfc 1
     EXPECT_EQ(doc.paragraphs[kLists - 1].format.numbering, Numbering::Arabic);
     EXPECT_EQ(doc.paragraphs[kLists - 1].format.listId, kLists);
+    // Written, every list keeps its own entry and number.
+    const rtf::Document back = rtf::readRtf(rtf::writeRtf(doc));
+    ASSERT_EQ(back.paragraphs.size(), doc.paragraphs.size());
+    for (std::size_t i = 0; i < doc.paragraphs.size(); ++i)
+        ASSERT_TRUE(back.paragraphs[i].format == doc.paragraphs[i].format) << i;
 }
 
 // ---- writing ----------------------------------------------------------------------------------
@@ -253,6 +258,12 @@ TEST(RtfLists, RunsOfParagraphsNumberedOnTheirOwn) {
     EXPECT_EQ(labels(back), (std::vector<std::string>{"1.", "2.", "", "1."}));
     EXPECT_NE(out.find(R"(\ls2\ilvl0)"), std::string::npos) << out;
     EXPECT_EQ(rtf::writeRtf(back), out);
+
+    // A paragraph that goes on without a number of its own stays so.
+    const rtf::Document cont = doc({para({run("a")}, numbered(Numbering::Arabic, NumberingStyle::NoNumber))});
+    const rtf::Document contBack = rtf::readRtf(rtf::writeRtf(cont));
+    EXPECT_EQ(contBack.paragraphs[0].format.numberingStyle, NumberingStyle::NoNumber);
+    EXPECT_EQ(rtf::listLabel(contBack.paragraphs[0].format, 1), "");
 }
 
 // A word processor's nested list from the shared corpus: every level with its own number format.
