@@ -20,10 +20,10 @@ enum class CostlyShape {
     TableCells,      // one table row of ever more cells
 };
 
-inline constexpr CostlyShape kCostlyShapes[] = {CostlyShape::FieldResults,    CostlyShape::TabStops,
-                                                CostlyShape::Fonts,           CostlyShape::EmptyParagraphs,
-                                                CostlyShape::LineFeeds,       CostlyShape::SmallPictures,
-                                                CostlyShape::TableRows,       CostlyShape::TableCells};
+inline constexpr CostlyShape kCostlyShapes[] = {CostlyShape::FieldResults, CostlyShape::TabStops,
+                                                CostlyShape::Fonts,        CostlyShape::EmptyParagraphs,
+                                                CostlyShape::LineFeeds,    CostlyShape::SmallPictures,
+                                                CostlyShape::TableRows,    CostlyShape::TableCells};
 
 const char* costlyShapeName(CostlyShape shape);
 // False when no shape has that name.

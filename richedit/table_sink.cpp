@@ -8,7 +8,7 @@ namespace richedit {
 namespace {
 
 // A table this small may have rows of different widths.
-constexpr int kMaxCellsToSpan = 1024;
+constexpr int kMaxCellsToSpan = 256;
 
 int cellCount(const rtf::TableRow& row) {
     return int(std::clamp<std::size_t>(row.cells.size(), 1, rtf::kMaxTableCells));
@@ -36,7 +36,8 @@ QTextTable* createTable(QTextCursor& cursor, const std::vector<const rtf::TableR
     return table;
 }
 
-void formatCell(QTextTable& table, int row, int cell, const rtf::TableRow& definition, const QTextCharFormat& mark) {
+void formatCell(QTextTable& table, int row, int cell, const rtf::TableRow& definition,
+                const QTextCharFormat& mark) {
     QTextCharFormat f = mark;
     f.merge(toQtCellFormat(definition, std::size_t(cell)));
     table.cellAt(row, cell).setFormat(f);

@@ -25,6 +25,7 @@ QTextTable* createTable(QTextCursor& cursor, const std::vector<const rtf::TableR
 
 // Gives a cell its format, once its text is in: a cell's format is also its first paragraph's
 // mark format (Qt keeps both on the character that starts the cell).
-void formatCell(QTextTable& table, int row, int cell, const rtf::TableRow& definition, const QTextCharFormat& mark);
+void formatCell(QTextTable& table, int row, int cell, const rtf::TableRow& definition,
+                const QTextCharFormat& mark);
 
 } // namespace richedit
