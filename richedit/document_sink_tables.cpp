@@ -44,10 +44,8 @@ void DocumentSink::cellEnd(const rtf::ParaFormat& format) {
 void DocumentSink::rowEnd(const rtf::TableRow& row) {
     if (!m_inRow || m_closed) return;
     m_inRow = false;
-    // Paragraphs after the last cell (a row cut short by the limit) join that cell.
-    if (!m_cellParagraphs.empty() && !m_rowCells.empty())
-        for (Paragraph& p : m_cellParagraphs)
-            m_rowCells.back().push_back(std::move(p));
+    // Paragraphs after the last cell (a row whose paragraphs no \cell ended) are a cell of their own.
+    if (!m_cellParagraphs.empty()) m_rowCells.push_back(std::move(m_cellParagraphs));
     m_cellParagraphs.clear();
     if (m_rowCells.empty()) return;
     Row r{rtf::completedRow(row, m_rowCells.size()), std::move(m_rowCells)};

@@ -234,7 +234,8 @@ void ReaderImpl::tableContent() {
     const bool inTable = top().para.inTable;
     if (inTable && !m_table.inRow)
         beginRow();
-    else if (!inTable && m_table.inRow && !m_table.looseRow && m_table.cells > 0 && !cellHasContent())
+    else if (!inTable && m_table.inRow && !m_table.looseRow && !m_paragraphHasContent && m_pendingText.empty() &&
+             (m_table.cells > 0 || m_table.paragraphsInCell > 0))
         endRow(); // the row's \row is missing: a paragraph outside the table ends it
 }
 
@@ -257,7 +258,8 @@ void ReaderImpl::endCell() {
 
 void ReaderImpl::endRow() {
     m_table.inRow = false;
-    m_sink.rowEnd(completedRow(m_table.row, m_table.cells));
+    // Paragraphs read since the last cell (in a row that never ends them with \cell) are a cell.
+    m_sink.rowEnd(completedRow(m_table.row, m_table.cells + (m_table.paragraphsInCell > 0 ? 1 : 0)));
     m_table.cells = 0;
     m_table.paragraphsInCell = 0;
 }

@@ -198,6 +198,7 @@ TEST_F(EngineTest, HostileTablesStayBounded) {
         R"({\rtf1\cell\cell\row\row\intbl\row})",
         R"({\rtf1\trowd\cellx100\intbl a\cell b)", // the row never ends
         R"({\rtf1\intbl a\cell\itap2 b\nestcell c\nestcell\nestrow\cell\row\pard z})",
+        R"({\rtf1 x\intbl a\par b\par\pard c})", // paragraphs in a table that no \cell ends
     };
     for (std::size_t i = 0; i < std::size(inputs); ++i) {
         SCOPED_TRACE(i);

@@ -101,6 +101,8 @@ TEST(RtfTables, RowsAsWordProcessorsWriteThem) {
          "a |row| b",
          {{1440}}},
         {"no \\row at the end", R"({\rtf1\intbl a\cell b})", "a\tb |row| ", {{1440, 2880}}},
+        {"\\intbl paragraphs that no \\cell ends", R"({\rtf1\intbl a\par b\par\pard c})", "a | b |row| c",
+         {{1440}}},
         {"\\row without cells", R"({\rtf1 a\row b})", "a | b", {}},
         {"text after the last cell is a cell",
          R"({\rtf1\intbl a\cell b\row})",
