@@ -7,7 +7,8 @@
 namespace benchsupport {
 namespace {
 
-constexpr const char* kNames[] = {"fields", "tabs", "fonts", "paragraphs", "linefeeds", "pictures"};
+constexpr const char* kNames[] = {"fields",    "tabs",     "fonts",     "paragraphs",
+                                  "linefeeds", "pictures", "tablerows", "tablecells"};
 
 void appendBigEndian(std::string& out, std::uint32_t v) {
     out += char(v >> 24);
@@ -144,6 +145,27 @@ std::string makeCostlyDocument(CostlyShape shape, std::size_t approxBytes) {
         out += "}";
         break;
     }
+    case CostlyShape::TableRows:
+        // Rows of another width than the table's need cells spanning columns.
+        out = "{\\rtf1\\ansi ";
+        for (int i = 0; out.size() + 96 < approxBytes; ++i) {
+            const int cells = 1 + i % 3;
+            out += "\\trowd";
+            for (int c = 1; c <= cells; ++c)
+                out += "\\cellx" + std::to_string(c * 1000);
+            out += "\\pard\\intbl";
+            for (int c = 0; c < cells; ++c)
+                out += " x\\cell";
+            out += "\\row\r\n";
+        }
+        out += "}";
+        break;
+    case CostlyShape::TableCells:
+        out = "{\\rtf1\\ansi\\trowd\\cellx1000\\intbl ";
+        while (out.size() + 16 < approxBytes)
+            out += "x\\cell ";
+        out += "\\row}";
+        break;
     }
     return out;
 }

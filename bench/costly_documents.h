@@ -16,11 +16,14 @@ enum class CostlyShape {
     EmptyParagraphs, // \par after \par
     LineFeeds,       // plain text of nothing but line feeds
     SmallPictures,   // 8 x 8 pictures one after another
+    TableRows,       // table rows of one, two and three cells in turn
+    TableCells,      // one table row of ever more cells
 };
 
-inline constexpr CostlyShape kCostlyShapes[] = {CostlyShape::FieldResults,    CostlyShape::TabStops,
-                                                CostlyShape::Fonts,           CostlyShape::EmptyParagraphs,
-                                                CostlyShape::LineFeeds,       CostlyShape::SmallPictures};
+inline constexpr CostlyShape kCostlyShapes[] = {CostlyShape::FieldResults, CostlyShape::TabStops,
+                                                CostlyShape::Fonts,        CostlyShape::EmptyParagraphs,
+                                                CostlyShape::LineFeeds,    CostlyShape::SmallPictures,
+                                                CostlyShape::TableRows,    CostlyShape::TableCells};
 
 const char* costlyShapeName(CostlyShape shape);
 // False when no shape has that name.

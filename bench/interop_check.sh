@@ -3,13 +3,14 @@
 #
 #   bench/interop_check.sh [BUILD_DIR]     (default: build next to this folder)
 #
-# For a generated document and a few hand-made ones, rtfpipe writes RTF; pandoc and LibreOffice
+# For a generated document and a few hand-made ones (formats, lists, a table), rtfpipe writes RTF; pandoc and LibreOffice
 # (each only when installed) must read the same text from it as Scrivlet's own plain-text output,
 # compared with whitespace and list markers normalised. Then each hand-made document makes a round
 # trip through LibreOffice's RTF and back through rtfpipe and must keep its bold, italic, underline,
-# colours, alignment and bullets. A hyperlink written as an ignorable field result and a picture
-# inside a shape must reach pandoc and LibreOffice from our RTF with the link's text and target and
-# the picture. Exits non-zero on any mismatch. Heavy; not part of CI.
+# colours, alignment, bullets and table rows; the table must read as three rows of three cells in
+# pandoc and LibreOffice. A hyperlink written as an ignorable field result and a picture inside a
+# shape must reach pandoc and LibreOffice from our RTF with the link's text and target and the
+# picture. Exits non-zero on any mismatch. Heavy; not part of CI.
 set -u
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -87,6 +88,16 @@ printf '%s\r\n' \
     '\pard After\par' \
     '}' >"$work/nested.rtf"
 
+printf '%s\r\n' \
+    '{\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fswiss\fcharset0 Arial;}}{\colortbl ;\red255\green255\blue0;}' \
+    '\viewkind4\uc1\pard\f0\fs20 Before the table.\par' \
+    '\trowd\trgaph108\trleft-108\clbrdrt\brdrs\brdrw10\clbrdrb\brdrs\brdrw10\clcbpat1\cellx2000\clbrdrb\brdrs\brdrw10\cellx4000\cellx6000' \
+    '\pard\intbl\b Name\b0\cell\pard\intbl Size\cell\pard\intbl Date\cell\row' \
+    '\pard\intbl alpha\cell\pard\intbl 12\cell\pard\intbl Monday\cell\row' \
+    '\pard\intbl beta\cell\pard\intbl 7\cell\pard\intbl Tuesday\cell\row' \
+    '\pard After the table.\par' \
+    '}' >"$work/tables.rtf"
+
 # ---- helpers --------------------------------------------------------------------------------------
 
 # One line of words: a byte-order mark, list markers at line starts, bullet glyphs, soft hyphens and all runs of
@@ -127,14 +138,14 @@ soffice_convert() { # format input outdir
 
 # The control words that carry what the round trip must keep, one per line, counted.
 format_words() {
-    grep -aoE '\\(b|i|ul|uldb|qc|qr|qj|pnlvlblt|pnlvlbody)([^a-z0-9-]|$)' "$1" |
+    grep -aoE '\\(b|i|ul|uldb|qc|qr|qj|pnlvlblt|pnlvlbody|trowd|intbl|cell|row)([^a-z0-9-]|$)' "$1" |
         sed -E 's/^(\\[a-z]+).*/\1/' | sort -u
     grep -aoE '\\red[0-9]+\\green[0-9]+\\blue[0-9]+' "$1" | sort -u
 }
 
 # ---- text as other readers see it ---------------------------------------------------------------
 
-for doc in generated formats lists nested; do
+for doc in generated formats lists nested tables; do
     src="$work/$doc.rtf"
     out="$work/$doc.scrivlet.rtf"
     if ! "$rtfpipe" --to rtf "$src" "$out"; then
@@ -205,11 +216,40 @@ if [[ -f "$nested_out" ]]; then
     fi
 fi
 
+# ---- tables as tables ------------------------------------------------------------------------------
+
+# Scrivlet's RTF of the table document keeps one table of three rows of three cells.
+cells_of() { # html file: rows and cells as "rows cells"
+    echo "$(grep -o '<tr' "$1" | wc -l) $(grep -oE '<t[dh][ >]' "$1" | wc -l)"
+}
+if grep -aq '\\trowd' "$work/tables.scrivlet.rtf"; then
+    echo "ok:   tables: Scrivlet writes table rows"
+else
+    fail "tables: Scrivlet wrote no \\trowd"
+fi
+if [[ $have_pandoc == 1 ]]; then
+    pandoc -f rtf -t html "$work/tables.scrivlet.rtf" -o "$work/tables.pandoc.html"
+    if [[ "$(cells_of "$work/tables.pandoc.html")" == "3 9" ]]; then
+        echo "ok:   tables: pandoc reads three rows of three cells"
+    else
+        fail "tables: pandoc reads $(cells_of "$work/tables.pandoc.html") (rows cells), not 3 9"
+    fi
+fi
+if [[ -n "$soffice_bin" ]]; then
+    mkdir -p "$work/lohtml"
+    if soffice_convert html "$work/tables.scrivlet.rtf" "$work/lohtml" &&
+        [[ "$(cells_of "$work/lohtml/tables.scrivlet.html")" == "3 9" ]]; then
+        echo "ok:   tables: LibreOffice reads three rows of three cells"
+    else
+        fail "tables: LibreOffice does not read three rows of three cells"
+    fi
+fi
+
 # ---- formats through a LibreOffice round trip ----------------------------------------------------
 
 if [[ -n "$soffice_bin" ]]; then
     mkdir -p "$work/lortf"
-    for doc in formats lists; do
+    for doc in formats lists tables; do
         out="$work/$doc.scrivlet.rtf"
         if ! soffice_convert rtf "$out" "$work/lortf"; then
             fail "$doc: LibreOffice could not convert to RTF"

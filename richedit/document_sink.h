@@ -54,8 +54,8 @@ public:
     // An object already shared (a model's object named by several runs stays one object).
     void sharedObject(EmbeddedObjectPtr object, const rtf::CharFormat& format);
     void finish(const rtf::ParaFormat& lastParagraph) override;
-    // Tables (document_sink_tables.cpp): a row's paragraphs are held until the row ends, then written
-    // into its cells; the table ends with the first thing outside a row.
+    // Tables (document_sink_tables.cpp): a table's paragraphs are held until the table ends (with
+    // the first thing outside a row), then the table is made and its cells filled.
     void rowBegin() override;
     void cellEnd(const rtf::ParaFormat& format) override;
     void rowEnd(const rtf::TableRow& row) override;
@@ -94,6 +94,7 @@ private:
     // Tables (document_sink_tables.cpp).
     void endCellParagraph(const rtf::ParaFormat& format);
     void leaveTable();
+    void writeTable();
     void writeAfterTable(Paragraph& p, bool last);
     void finishRow();
 
@@ -119,8 +120,14 @@ private:
     bool m_breakPending = false;
     bool m_truncated = false;
 
-    // Tables: the row being read, a list of paragraphs per ended cell, and the cell being filled.
-    TableBuilder m_tables;
+    // Tables: the rows of the table being read (a list of paragraphs per cell), the cells of the
+    // row being read, and the cell being filled.
+    struct Row {
+        rtf::TableRow definition;
+        std::vector<std::vector<Paragraph>> cells;
+    };
+    std::vector<Row> m_tableRows;
+    int m_tableColumns = 0;
     bool m_inRow = false;
     std::vector<std::vector<Paragraph>> m_rowCells;
     std::vector<Paragraph> m_cellParagraphs;

@@ -1,5 +1,5 @@
-// The document sink's tables: a row's paragraphs are collected per cell while the row is read (its
-// definition comes with its end), then the row is added to the open table and its cells filled.
+// The document sink's tables: a table's paragraphs are collected per cell while its rows are read
+// (a row's definition comes with its end), then the table is made in one go and its cells filled.
 #include "richedit/document_sink.h"
 
 #include <QTextBlock>
@@ -44,30 +44,54 @@ void DocumentSink::cellEnd(const rtf::ParaFormat& format) {
 void DocumentSink::rowEnd(const rtf::TableRow& row) {
     if (!m_inRow || m_closed) return;
     m_inRow = false;
-    // Paragraphs after the last cell (a row cut short by the limit) join that cell.
-    if (!m_cellParagraphs.empty() && !m_rowCells.empty())
-        for (Paragraph& p : m_cellParagraphs)
-            m_rowCells.back().push_back(std::move(p));
+    // Paragraphs after the last cell (a row whose paragraphs no \cell ended) are a cell of their own.
+    if (!m_cellParagraphs.empty()) m_rowCells.push_back(std::move(m_cellParagraphs));
     m_cellParagraphs.clear();
     if (m_rowCells.empty()) return;
-    const rtf::TableRow definition = rtf::completedRow(row, m_rowCells.size());
-    m_tables.addRow(m_cursor, definition);
+    Row r{rtf::completedRow(row, m_rowCells.size()), std::move(m_rowCells)};
+    m_rowCells.clear();
+    const int cells = int(r.definition.cells.size());
+    if (!rowJoinsTable(int(m_tableRows.size()), m_tableColumns, cells)) {
+        writeTable();
+        m_afterTable = true;
+    }
+    m_tableColumns = std::max(m_tableColumns, cells);
+    m_tableRows.push_back(std::move(r));
+}
+
+void DocumentSink::writeTable() {
+    if (m_tableRows.empty()) return;
+    if (m_afterTable) {
+        // Two tables in a row: Qt keeps a paragraph between them, the one after the first.
+        m_afterTable = false;
+        ++m_written;
+    }
+    std::vector<const rtf::TableRow*> definitions;
+    definitions.reserve(m_tableRows.size());
+    for (const Row& r : m_tableRows)
+        definitions.push_back(&r.definition);
+    QTextTable* table = createTable(m_cursor, definitions);
     ++m_written;
-    for (std::size_t i = 0; i < m_rowCells.size(); ++i) {
-        m_cursor = m_tables.cellCursor(i);
-        bool first = true;
-        for (const Paragraph& p : m_rowCells[i]) {
-            if (first) {
-                m_writer.formatCurrentBlock(p.format);
-                m_tables.formatCell(i, definition, p.mark);
-            } else {
-                m_writer.startBlock(p.format, p.mark);
+    for (std::size_t r = 0; r < m_tableRows.size(); ++r) {
+        const Row& row = m_tableRows[r];
+        for (std::size_t i = 0; i < row.cells.size(); ++i) {
+            m_cursor = table->cellAt(int(r), int(i)).firstCursorPosition();
+            bool first = true;
+            for (const Paragraph& p : row.cells[i]) {
+                if (first) {
+                    m_writer.formatCurrentBlock(p.format);
+                    formatCell(*table, int(r), int(i), row.definition, p.mark);
+                } else {
+                    m_writer.startBlock(p.format, p.mark);
+                }
+                first = false;
+                insertRuns(p);
             }
-            first = false;
-            insertRuns(p);
         }
     }
-    m_rowCells.clear();
+    m_cursor.setPosition(table->lastPosition() + 1);
+    m_tableRows.clear();
+    m_tableColumns = 0;
 }
 
 // A row the input left open (an error, or the end of the input) keeps what it has.
@@ -86,8 +110,8 @@ void DocumentSink::finishRow() {
 }
 
 void DocumentSink::leaveTable() {
-    if (m_inRow || !m_tables.isOpen()) return;
-    m_tables.close(m_cursor);
+    if (m_inRow || m_tableRows.empty()) return;
+    writeTable();
     m_afterTable = true;
 }
 

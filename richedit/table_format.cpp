@@ -1,7 +1,7 @@
 #include "richedit/table_format.h"
 
-#include "richedit/format_properties.h"
 #include "richedit/format_conversion.h"
+#include "richedit/format_properties.h"
 
 #include <QBrush>
 #include <QColor>
@@ -39,7 +39,8 @@ QTextTableCellFormat toQtCellFormat(const rtf::TableRow& row, std::size_t cell) 
         const rtf::CellBorder& b = c.border(side);
         borders.append(b.present ? b.widthTwips : -1);
         const qreal width = b.present ? borderPixels(b) : 0;
-        const auto style = b.present ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None;
+        const auto style =
+            b.present ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None;
         switch (side) {
         case Side::Top:
             f.setTopBorder(width);
@@ -91,7 +92,8 @@ QTextTableFormat toQtTableFormat(const rtf::TableRow& row) {
     QList<QTextLength> widths;
     std::int32_t edge = row.leftTwips;
     for (const rtf::TableCell& c : row.cells) {
-        widths.append(QTextLength(QTextLength::FixedLength, twipsToPixels(std::max(1, c.rightEdgeTwips - edge))));
+        widths.append(
+            QTextLength(QTextLength::FixedLength, twipsToPixels(std::max(1, c.rightEdgeTwips - edge))));
         edge = c.rightEdgeTwips;
     }
     f.setColumnWidthConstraints(widths);

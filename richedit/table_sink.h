@@ -1,11 +1,11 @@
-// Puts table rows into a QTextDocument for the document sink: consecutive rows make one QTextTable
-// (table_format.h says how rows of different widths share its grid), and the cursor that built the
-// table is moved past it when the table ends.
+// Makes QTextTables for the document sink. Consecutive rows make one table, a grid as wide as its
+// widest row (table_format.h); the table is made in one go once its rows are known, as Qt adds a
+// row to a table at a cost that grows with the table.
 #pragma once
 
 #include "richedit/rtf/rtf_table.h"
 
-#include <QPointer>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextTable>
 
@@ -13,26 +13,19 @@
 
 namespace richedit {
 
-class TableBuilder {
-public:
-    // Adds a row with one cell per row.cells entry (at least one): a new table at the cursor when
-    // none is open (the cursor's paragraph then ends where the table begins), else a row at the end
-    // of the open one.
-    void addRow(QTextCursor& cursor, const rtf::TableRow& row);
-    // Gives cell `index` of the row added last its format, once its text is in: a cell's format is
-    // also its first paragraph's mark format (Qt keeps both on the character that starts the cell).
-    void formatCell(std::size_t index, const rtf::TableRow& row, const QTextCharFormat& mark);
-    // A cursor at the start of cell `index` of the row added last.
-    QTextCursor cellCursor(std::size_t index) const;
-    bool isOpen() const { return !m_table.isNull(); }
-    // Ends the open table: the cursor goes to the start of the paragraph after it.
-    void close(QTextCursor& cursor);
+// Whether a row of `cells` cells may join a table of `rows` rows and `columns` columns. Rows of
+// another width need cells spanning columns, which costs Qt a pass over the table each; a table
+// takes them only while it is small, and a row that would need more starts a table of its own
+// (with the paragraph Qt keeps between two tables).
+bool rowJoinsTable(int rows, int columns, int cells);
 
-private:
-    void widen(int columns, const rtf::TableRow& row);
+// A table at the cursor with one row per definition, each row's last cell spanning the columns it
+// lacks (the cursor's paragraph ends where the table begins). Null for no rows.
+QTextTable* createTable(QTextCursor& cursor, const std::vector<const rtf::TableRow*>& rows);
 
-    QPointer<QTextTable> m_table;
-    std::vector<int> m_rowCells; // the cells each row has (its last one spans the rest of the grid)
-};
+// Gives a cell its format, once its text is in: a cell's format is also its first paragraph's
+// mark format (Qt keeps both on the character that starts the cell).
+void formatCell(QTextTable& table, int row, int cell, const rtf::TableRow& definition,
+                const QTextCharFormat& mark);
 
 } // namespace richedit

@@ -43,7 +43,7 @@ rtf::ParagraphEnd TableBreaks::endOf(const QTextBlock& block) {
     const Place place = placeOf(block);
     if (!place.table || place.cell.lastPosition() != mark) return rtf::ParagraphEnd::Paragraph;
     return place.cell.column() + place.cell.columnSpan() >= place.table->columns() ? rtf::ParagraphEnd::Row
-                                                                                    : rtf::ParagraphEnd::Cell;
+                                                                                   : rtf::ParagraphEnd::Cell;
 }
 
 std::shared_ptr<const rtf::TableRow> TableBreaks::rowOf(const QTextBlock& block) {

@@ -198,8 +198,7 @@ struct Document {
     std::string plainText(const char* paragraphSeparator = "\r") const {
         std::string out;
         for (std::size_t i = 0; i < paragraphs.size(); ++i) {
-            if (i)
-                out += paragraphs[i - 1].end == ParagraphEnd::Cell ? "\t" : paragraphSeparator;
+            if (i) out += paragraphs[i - 1].end == ParagraphEnd::Cell ? "\t" : paragraphSeparator;
             for (const Run& r : paragraphs[i].runs)
                 out += r.text;
         }

@@ -170,7 +170,7 @@ struct TableState {
     TableCell cell; // the next cell's properties, until its \cellx
     BorderTarget border = BorderTarget::None;
     bool inRow = false;
-    std::size_t cells = 0;           // cells ended in the current row
+    std::size_t cells = 0;            // cells ended in the current row
     std::size_t paragraphsInCell = 0; // paragraph marks since the current cell began
     bool overflowTab = false;         // the last thing read was a \cell past the limit, read as a tab
     bool looseRow = false;            // the row began at a \cell without \intbl

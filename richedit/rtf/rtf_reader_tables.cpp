@@ -42,30 +42,51 @@ struct TableEntry {
 
 // Sorted by name for binary search.
 constexpr TableEntry kTableWords[] = {
-    {"box", TableKw::OtherBorder},        {"brdrb", TableKw::OtherBorder},
-    {"brdrbar", TableKw::OtherBorder},    {"brdrbtw", TableKw::OtherBorder},
-    {"brdrdash", TableKw::BorderStyle},   {"brdrdashd", TableKw::BorderStyle},
-    {"brdrdashdd", TableKw::BorderStyle}, {"brdrdashsm", TableKw::BorderStyle},
-    {"brdrdb", TableKw::BorderStyle},     {"brdrdot", TableKw::BorderStyle},
-    {"brdremboss", TableKw::BorderStyle}, {"brdrengrave", TableKw::BorderStyle},
-    {"brdrframe", TableKw::BorderStyle},  {"brdrhair", TableKw::BorderStyle},
-    {"brdrinset", TableKw::BorderStyle},  {"brdrl", TableKw::OtherBorder},
-    {"brdrnil", TableKw::NoBorder},       {"brdrnone", TableKw::NoBorder},
-    {"brdroutset", TableKw::BorderStyle}, {"brdrr", TableKw::OtherBorder},
-    {"brdrs", TableKw::BorderStyle},      {"brdrsh", TableKw::BorderStyle},
-    {"brdrt", TableKw::OtherBorder},      {"brdrtbl", TableKw::NoBorder},
-    {"brdrth", TableKw::BorderStyle},     {"brdrtriple", TableKw::BorderStyle},
-    {"brdrw", TableKw::BorderWidth},      {"brdrwavy", TableKw::BorderStyle},
-    {"cellx", TableKw::Cellx},            {"clbrdrb", TableKw::ClBorder, BorderTarget::CellBottom},
+    {"box", TableKw::OtherBorder},
+    {"brdrb", TableKw::OtherBorder},
+    {"brdrbar", TableKw::OtherBorder},
+    {"brdrbtw", TableKw::OtherBorder},
+    {"brdrdash", TableKw::BorderStyle},
+    {"brdrdashd", TableKw::BorderStyle},
+    {"brdrdashdd", TableKw::BorderStyle},
+    {"brdrdashsm", TableKw::BorderStyle},
+    {"brdrdb", TableKw::BorderStyle},
+    {"brdrdot", TableKw::BorderStyle},
+    {"brdremboss", TableKw::BorderStyle},
+    {"brdrengrave", TableKw::BorderStyle},
+    {"brdrframe", TableKw::BorderStyle},
+    {"brdrhair", TableKw::BorderStyle},
+    {"brdrinset", TableKw::BorderStyle},
+    {"brdrl", TableKw::OtherBorder},
+    {"brdrnil", TableKw::NoBorder},
+    {"brdrnone", TableKw::NoBorder},
+    {"brdroutset", TableKw::BorderStyle},
+    {"brdrr", TableKw::OtherBorder},
+    {"brdrs", TableKw::BorderStyle},
+    {"brdrsh", TableKw::BorderStyle},
+    {"brdrt", TableKw::OtherBorder},
+    {"brdrtbl", TableKw::NoBorder},
+    {"brdrth", TableKw::BorderStyle},
+    {"brdrtriple", TableKw::BorderStyle},
+    {"brdrw", TableKw::BorderWidth},
+    {"brdrwavy", TableKw::BorderStyle},
+    {"cellx", TableKw::Cellx},
+    {"clbrdrb", TableKw::ClBorder, BorderTarget::CellBottom},
     {"clbrdrl", TableKw::ClBorder, BorderTarget::CellLeft},
     {"clbrdrr", TableKw::ClBorder, BorderTarget::CellRight},
     {"clbrdrt", TableKw::ClBorder, BorderTarget::CellTop},
-    {"clcbpat", TableKw::CellShading},    {"itap", TableKw::Itap},
-    {"nestcell", TableKw::NestCell},      {"nestrow", TableKw::NestRow},
-    {"trbrdrb", TableKw::OtherBorder},    {"trbrdrh", TableKw::OtherBorder},
-    {"trbrdrl", TableKw::OtherBorder},    {"trbrdrr", TableKw::OtherBorder},
-    {"trbrdrt", TableKw::OtherBorder},    {"trbrdrv", TableKw::OtherBorder},
-    {"trgaph", TableKw::Trgaph},          {"trleft", TableKw::Trleft},
+    {"clcbpat", TableKw::CellShading},
+    {"itap", TableKw::Itap},
+    {"nestcell", TableKw::NestCell},
+    {"nestrow", TableKw::NestRow},
+    {"trbrdrb", TableKw::OtherBorder},
+    {"trbrdrh", TableKw::OtherBorder},
+    {"trbrdrl", TableKw::OtherBorder},
+    {"trbrdrr", TableKw::OtherBorder},
+    {"trbrdrt", TableKw::OtherBorder},
+    {"trbrdrv", TableKw::OtherBorder},
+    {"trgaph", TableKw::Trgaph},
+    {"trleft", TableKw::Trleft},
     {"trowd", TableKw::Trowd},
 };
 
@@ -179,7 +200,8 @@ void ReaderImpl::tableDefinitionWord(const Word& w) {
         break;
     case TableKw::BorderWidth:
         if (t.border != BorderTarget::None)
-            t.cell.borders[std::size_t(sideOf(t.border))].widthTwips = std::clamp(w.param, 0, kMaxBorderTwips);
+            t.cell.borders[std::size_t(sideOf(t.border))].widthTwips =
+                std::clamp(w.param, 0, kMaxBorderTwips);
         break;
     case TableKw::CellShading: {
         const std::int32_t i = w.param;
@@ -212,7 +234,8 @@ void ReaderImpl::tableContent() {
     const bool inTable = top().para.inTable;
     if (inTable && !m_table.inRow)
         beginRow();
-    else if (!inTable && m_table.inRow && !m_table.looseRow && m_table.cells > 0 && !cellHasContent())
+    else if (!inTable && m_table.inRow && !m_table.looseRow && !m_paragraphHasContent && m_pendingText.empty() &&
+             (m_table.cells > 0 || m_table.paragraphsInCell > 0))
         endRow(); // the row's \row is missing: a paragraph outside the table ends it
 }
 
@@ -235,7 +258,8 @@ void ReaderImpl::endCell() {
 
 void ReaderImpl::endRow() {
     m_table.inRow = false;
-    m_sink.rowEnd(completedRow(m_table.row, m_table.cells));
+    // Paragraphs read since the last cell (in a row that never ends them with \cell) are a cell.
+    m_sink.rowEnd(completedRow(m_table.row, m_table.cells + (m_table.paragraphsInCell > 0 ? 1 : 0)));
     m_table.cells = 0;
     m_table.paragraphsInCell = 0;
 }

@@ -23,7 +23,7 @@ inline constexpr std::int32_t kMaxTableTwips = 31680 * 10;
 inline constexpr std::int32_t kMaxBorderTwips = 75;
 
 struct CellBorder {
-    bool present = false;     // a line is drawn
+    bool present = false;        // a line is drawn
     std::int32_t widthTwips = 0; // \brdrw; 0 = the thinnest line
     bool operator==(const CellBorder&) const = default;
 };
@@ -31,10 +31,10 @@ struct CellBorder {
 enum class CellSide : std::uint8_t { Top, Left, Bottom, Right };
 
 struct TableCell {
-    std::int32_t rightEdgeTwips = 0; // \cellx: the cell's right edge, from the row's origin
+    std::int32_t rightEdgeTwips = 0;     // \cellx: the cell's right edge, from the row's origin
     std::array<CellBorder, 4> borders{}; // indexed by CellSide
-    bool shaded = false;              // \clcbpat given
-    std::uint32_t shading = 0;        // 0x00BBGGRR
+    bool shaded = false;                 // \clcbpat given
+    std::uint32_t shading = 0;           // 0x00BBGGRR
     const CellBorder& border(CellSide side) const { return borders[std::size_t(side)]; }
     bool operator==(const TableCell&) const = default;
 };

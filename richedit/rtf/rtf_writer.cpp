@@ -651,7 +651,9 @@ private:
         for (const Run& run : para.runs)
             writeRun(run);
         closeLink();
-        word(para.end == ParagraphEnd::Row ? "\\cell\\row" : para.end == ParagraphEnd::Cell ? "\\cell" : "\\par");
+        word(para.end == ParagraphEnd::Row    ? "\\cell\\row"
+             : para.end == ParagraphEnd::Cell ? "\\cell"
+                                              : "\\par");
         raw("\r\n");
     }
 

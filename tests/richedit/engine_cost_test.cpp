@@ -108,6 +108,30 @@ std::string longBulletList(int n) {
     return s + "}";
 }
 
+// Table rows of one, two and three cells in turn: rows of another width than the table's span cells.
+std::string tableRows(int n) {
+    std::string s = "{\\rtf1\\ansi ";
+    for (int i = 0; i < n; ++i) {
+        const int cells = 1 + i % 3;
+        s += "\\trowd";
+        for (int c = 1; c <= cells; ++c)
+            s += "\\cellx" + std::to_string(c * 1000);
+        s += "\\pard\\intbl";
+        for (int c = 0; c < cells; ++c)
+            s += " x\\cell";
+        s += "\\row\r\n";
+    }
+    return s + "}";
+}
+
+// Rows of two cells in one table.
+std::string tableCells(int n) {
+    std::string s = "{\\rtf1\\ansi\\trowd\\cellx1000\\cellx2000\\pard\\intbl ";
+    for (int i = 0; i < n; ++i)
+        s += "x\\cell y\\cell\\row\r\n";
+    return s + "}";
+}
+
 // Streams the document in 16 KB pieces; the heap's growth at its peak (sampled between pieces and
 // at the end) per input byte.
 double peakHeapPerByte(const std::string& doc, std::uint32_t format) {
@@ -157,12 +181,17 @@ const std::vector<Shape>& shapes() {
         {"small pictures", SF_RTF, smallPictures, 30},
         {"a list per paragraph", SF_RTF, listPerParagraph, 30},
         {"one long bulleted list", SF_RTF, longBulletList, 120},
+    return s + "}";
+}
+
+        {"table rows of changing widths", SF_RTF, tableRows, 40},
+        {"table rows", SF_RTF, tableCells, 80},
     };
     return table;
 }
 
 TEST(EngineCost, PeakHeapIsABoundedMultipleOfTheInput) {
-    const int units[] = {20000, 4000, 4000, 30000, 60000, 4000, 4000, 20000};
+    const int units[] = {20000, 4000, 4000, 30000, 60000, 4000, 4000, 20000, 4000, 4000};
     for (std::size_t i = 0; i < shapes().size(); ++i) {
         const Shape& shape = shapes()[i];
         const std::string doc = shape.make(units[i]);
@@ -171,7 +200,7 @@ TEST(EngineCost, PeakHeapIsABoundedMultipleOfTheInput) {
 }
 
 TEST(EngineCost, TimePerUnitStaysTheSameWhenTheInputGrows) {
-    const int units[] = {40000, 2000, 1500, 10000, 15000, 1500, 1500, 2000};
+    const int units[] = {40000, 2000, 1500, 10000, 15000, 1500, 1500, 2000, 2000, 2000};
     for (std::size_t i = 0; i < shapes().size(); ++i) {
         const Shape& shape = shapes()[i];
         const double small = streamInSeconds(shape.make(units[i]), shape.format);

@@ -13,12 +13,11 @@ namespace enginetest {
 namespace {
 
 // before | a b / c d | after, with a gap, a bottom border and a shaded second column.
-const char* const kTwoRows =
-    R"({\rtf1\ansi{\colortbl;\red255\green0\blue0;}before\par)"
-    R"(\trowd\trgaph108\cellx1440\clbrdrb\brdrs\brdrw30\clcbpat1\cellx2880)"
-    R"(\pard\intbl a\cell\b b\b0\cell\row)"
-    R"(\pard\intbl c\cell d\cell\row)"
-    R"(\pard after\par})";
+const char* const kTwoRows = R"({\rtf1\ansi{\colortbl;\red255\green0\blue0;}before\par)"
+                             R"(\trowd\trgaph108\cellx1440\clbrdrb\brdrs\brdrw30\clcbpat1\cellx2880)"
+                             R"(\pard\intbl a\cell\b b\b0\cell\row)"
+                             R"(\pard\intbl c\cell d\cell\row)"
+                             R"(\pard after\par})";
 
 std::vector<QTextTable*> tablesOf(QTextDocument& doc) {
     std::vector<QTextTable*> out;
@@ -116,7 +115,8 @@ TEST_F(EngineTest, SelectionAcrossCellsReportsWhatItCovers) {
 TEST_F(EngineTest, TableRoundTripsThroughRtf) {
     loadRtf(kTwoRows);
     const std::string rtf = streamOutString(*w, SF_RTF);
-    EXPECT_NE(rtf.find("\\trowd\\trgaph108\\cellx1440\\clbrdrb\\brdrs\\brdrw30\\clcbpat"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("\\trowd\\trgaph108\\cellx1440\\clbrdrb\\brdrs\\brdrw30\\clcbpat"), std::string::npos)
+        << rtf;
     EXPECT_NE(rtf.find("\\intbl"), std::string::npos);
     EXPECT_NE(rtf.find("\\cell\\row"), std::string::npos);
     const std::string text = w->getTextRange(0, -1);
@@ -188,7 +188,8 @@ TEST_F(EngineTest, HostileTablesStayBounded) {
     manyCells += "\\row}";
     std::string manyRows = R"({\rtf1 )";
     for (int i = 0; i < 3000; ++i)
-        manyRows += "\\trowd" + std::string(i % 2 ? "\\cellx100" : "\\cellx100\\cellx200") + "\\intbl a\\cell b\\cell\\row";
+        manyRows += "\\trowd" + std::string(i % 2 ? "\\cellx100" : "\\cellx100\\cellx200") +
+                    "\\intbl a\\cell b\\cell\\row";
     manyRows += "}";
     const std::string inputs[] = {
         manyCells,
@@ -197,6 +198,7 @@ TEST_F(EngineTest, HostileTablesStayBounded) {
         R"({\rtf1\cell\cell\row\row\intbl\row})",
         R"({\rtf1\trowd\cellx100\intbl a\cell b)", // the row never ends
         R"({\rtf1\intbl a\cell\itap2 b\nestcell c\nestcell\nestrow\cell\row\pard z})",
+        R"({\rtf1 x\intbl a\par b\par\pard c})", // paragraphs in a table that no \cell ends
     };
     for (std::size_t i = 0; i < std::size(inputs); ++i) {
         SCOPED_TRACE(i);
@@ -208,7 +210,8 @@ TEST_F(EngineTest, HostileTablesStayBounded) {
         loadRtf(out);
         // Compared as a flag: the texts are long.
         const std::string again = w->getTextRange(0, -1);
-        EXPECT_TRUE(again == text) << text.size() << " " << again.size() << " " << text.substr(0, 40) << " / " << again.substr(0, 40);
+        EXPECT_TRUE(again == text) << text.size() << " " << again.size() << " " << text.substr(0, 40) << " / "
+                                   << again.substr(0, 40);
     }
     loadRtf(manyCells);
     const auto tables = tablesOf(*w->document());

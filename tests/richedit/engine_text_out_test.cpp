@@ -20,6 +20,9 @@ TEST_F(EngineTest, TextOutMatchesTheModelPath) {
         {"picture object", R"({\rtf1\ansi a{\pict\pngblip\picw1\pich1 89504e47}b\par c})"},
         {"empty last paragraph", R"({\rtf1\ansi a\par\par})"},
         {"empty document", R"({\rtf1\ansi })"},
+        {"table",
+         R"({\rtf1\ansi x\par\trowd\cellx100\cellx200\intbl a\cell b\par c\cell\row\intbl\cell d\cell\row\pard y})"},
+        {"table first and last", R"({\rtf1\ansi\trowd\cellx100\cellx200\intbl a\cell b\cell\row})"},
     };
     for (const TextOutRow& row : rows) {
         SCOPED_TRACE(row.name);

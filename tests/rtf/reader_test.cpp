@@ -167,8 +167,8 @@ TEST(RtfReader, Lists) {
 
 TEST(RtfReader, Tables) {
     runCases({
-        {"cells end with tabs, rows with marks", R"({\rtf1\trowd\cellx100\cellx200\pard\intbl a\cell b\cell\row\pard c})",
-         "a\tb |row| c"},
+        {"cells end with tabs, rows with marks",
+         R"({\rtf1\trowd\cellx100\cellx200\pard\intbl a\cell b\cell\row\pard c})", "a\tb |row| c"},
         {"empty cells", R"({\rtf1\trowd\intbl a\cell\cell c\cell\row})", "a\t\tc |row| "},
         {"nested tables are text of the outer cell",
          R"({\rtf1\intbl a\cell\itap2 b\nestcell{\*\nesttableprops\nestrow}c\nestcell\nestrow\cell\row})",

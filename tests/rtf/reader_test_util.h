@@ -91,8 +91,9 @@ inline std::string describeParagraph(const rtf::ParaFormat& p) {
     return out;
 }
 
-// Paragraphs joined by " | " (a cell's end by a tab, a row's by " |row| "); each run as its text, followed by its format in [] when it differs
-// from the document's default format; a paragraph's format in <> before its runs.
+// Paragraphs joined by " | " (a cell's end by a tab, a row's by " |row| "); each run as its text, followed by
+// its format in [] when it differs from the document's default format; a paragraph's format in <> before its
+// runs.
 inline std::string describe(const rtf::Document& doc) {
     std::string out;
     for (std::size_t i = 0; i < doc.paragraphs.size(); ++i) {

@@ -36,7 +36,8 @@ TEST(RtfTables, RowDefinitionAndCells) {
         R"(\clbrdrr\brdrth\brdrw500\cellx2880\pard\intbl\b a\b0\cell\pard\intbl b\par b2\cell\row\pard y})",
         &status);
     EXPECT_EQ(status.error, ReadError::None);
-    EXPECT_EQ(ends(doc), "pcpr" "p");
+    EXPECT_EQ(ends(doc), "pcpr"
+                         "p");
     EXPECT_EQ(doc.plainText(), "x\ra\tb\rb2\ry");
     EXPECT_EQ(rtftest::describe(doc), "x | a[b]\tb | b2 |row| y");
     ASSERT_TRUE(doc.paragraphs[1].row);
@@ -70,25 +71,47 @@ TEST(RtfTables, RowsAsWordProcessorsWriteThem) {
     };
     const Case cases[] = {
         {"definition repeated before \\row",
-         R"({\rtf1\trowd\cellx100\pard\intbl a\cell{\trowd\cellx500\row}\pard z})", "a |row| z", {{500}}},
+         R"({\rtf1\trowd\cellx100\pard\intbl a\cell{\trowd\cellx500\row}\pard z})",
+         "a |row| z",
+         {{500}}},
         {"a row inherits the definition before it",
          R"({\rtf1\trowd\cellx100\cellx200\intbl a\cell b\cell\row\intbl c\cell d\cell\row})",
-         "a\tb |row| c\td |row| ", {{100, 200}, {100, 200}}},
-        {"fewer definitions than cells", R"({\rtf1\trowd\cellx100\intbl a\cell b\cell\row})", "a\tb |row| ",
+         "a\tb |row| c\td |row| ",
+         {{100, 200}, {100, 200}}},
+        {"fewer definitions than cells",
+         R"({\rtf1\trowd\cellx100\intbl a\cell b\cell\row})",
+         "a\tb |row| ",
          {{100, 1540}}},
-        {"more definitions than cells", R"({\rtf1\trowd\cellx100\cellx200\cellx300\intbl a\cell\row})",
-         "a |row| ", {{100}}},
-        {"edges out of order", R"({\rtf1\trowd\cellx300\cellx100\intbl a\cell b\cell\row})", "a\tb |row| ",
+        {"more definitions than cells",
+         R"({\rtf1\trowd\cellx100\cellx200\cellx300\intbl a\cell\row})",
+         "a |row| ",
+         {{100}}},
+        {"edges out of order",
+         R"({\rtf1\trowd\cellx300\cellx100\intbl a\cell b\cell\row})",
+         "a\tb |row| ",
          {{300, 315}}},
-        {"huge edges", R"({\rtf1\trowd\cellx2147483647\cellx-2147483647\intbl a\cell b\cell\row})",
-         "a\tb |row| ", {{kMaxTableTwips * 2, kMaxTableTwips * 2}}},
+        {"huge edges",
+         R"({\rtf1\trowd\cellx2147483647\cellx-2147483647\intbl a\cell b\cell\row})",
+         "a\tb |row| ",
+         {{kMaxTableTwips * 2, kMaxTableTwips * 2}}},
         {"\\cell without \\trowd or \\intbl", R"({\rtf1 a\cell b\cell\row})", "a\tb |row| ", {{1440, 2880}}},
         {"text before the row joins its first cell", R"({\rtf1 x\intbl a\cell\row})", "xa |row| ", {{1440}}},
-        {"no \\row: the paragraph after ends the row", R"({\rtf1\intbl a\cell\pard b})", "a |row| b", {{1440}}},
+        {"no \\row: the paragraph after ends the row",
+         R"({\rtf1\intbl a\cell\pard b})",
+         "a |row| b",
+         {{1440}}},
         {"no \\row at the end", R"({\rtf1\intbl a\cell b})", "a\tb |row| ", {{1440, 2880}}},
+        {"\\intbl paragraphs that no \\cell ends", R"({\rtf1\intbl a\par b\par\pard c})", "a | b |row| c",
+         {{1440}}},
         {"\\row without cells", R"({\rtf1 a\row b})", "a | b", {}},
-        {"text after the last cell is a cell", R"({\rtf1\intbl a\cell b\row})", "a\tb |row| ", {{1440, 2880}}},
-        {"paragraph marks inside a cell", R"({\rtf1\intbl a\par b\par\cell\row})", "a | b |  |row| ", {{1440}}},
+        {"text after the last cell is a cell",
+         R"({\rtf1\intbl a\cell b\row})",
+         "a\tb |row| ",
+         {{1440, 2880}}},
+        {"paragraph marks inside a cell",
+         R"({\rtf1\intbl a\par b\par\cell\row})",
+         "a | b |  |row| ",
+         {{1440}}},
         {"cells in the header are none", R"({\rtf1{\fonttbl{\f0\cell x;}}a})", "a", {}},
     };
     for (const Case& c : cases) {
@@ -146,26 +169,24 @@ TEST(RtfTables, HostileRowsStayBounded) {
 }
 
 Document tableDocument() {
-    Document doc = readRtf(
-        R"({\rtf1{\colortbl;\red255\green0\blue0;}x\par)"
-        R"(\trowd\trgaph108\trleft-108\clbrdrb\brdrs\brdrw30\clcbpat1\cellx1440\cellx2880)"
-        R"(\pard\intbl\b a\b0\cell\pard\intbl b\par b2\cell\row)"
-        R"(\trowd\trgaph108\cellx1000\pard\intbl c\cell\row\pard y\par})");
+    Document doc = readRtf(R"({\rtf1{\colortbl;\red255\green0\blue0;}x\par)"
+                           R"(\trowd\trgaph108\trleft-108\clbrdrb\brdrs\brdrw30\clcbpat1\cellx1440\cellx2880)"
+                           R"(\pard\intbl\b a\b0\cell\pard\intbl b\par b2\cell\row)"
+                           R"(\trowd\trgaph108\cellx1000\pard\intbl c\cell\row\pard y\par})");
     return doc;
 }
 
 TEST(RtfTables, WriterWritesRows) {
     const std::string rtf = writeRtf(tableDocument());
     const std::string body = rtf.substr(rtf.find("\\viewkind4"));
-    EXPECT_EQ(body,
-              "\\viewkind4\\uc1\\pard\\f0\\fs24 x\\par\r\n"
-              "\\trowd\\trgaph108\\trleft-108\\clbrdrb\\brdrs\\brdrw30\\clcbpat1\\cellx1440\\cellx2880"
-              "\\pard\\intbl\\b a\\cell\r\n"
-              "\\b0 b\\par\r\n"
-              "b2\\cell\\row\r\n"
-              "\\trowd\\trgaph108\\cellx1000 c\\cell\\row\r\n"
-              "\\pard y\\par\r\n"
-              "}\r\n");
+    EXPECT_EQ(body, "\\viewkind4\\uc1\\pard\\f0\\fs24 x\\par\r\n"
+                    "\\trowd\\trgaph108\\trleft-108\\clbrdrb\\brdrs\\brdrw30\\clcbpat1\\cellx1440\\cellx2880"
+                    "\\pard\\intbl\\b a\\cell\r\n"
+                    "\\b0 b\\par\r\n"
+                    "b2\\cell\\row\r\n"
+                    "\\trowd\\trgaph108\\cellx1000 c\\cell\\row\r\n"
+                    "\\pard y\\par\r\n"
+                    "}\r\n");
     EXPECT_NE(rtf.find("{\\colortbl ;\\red255\\green0\\blue0;}"), std::string::npos) << rtf;
     EXPECT_EQ(writeRtf(tableDocument()), rtf); // deterministic
 }
