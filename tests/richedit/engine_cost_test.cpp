@@ -181,9 +181,6 @@ const std::vector<Shape>& shapes() {
         {"small pictures", SF_RTF, smallPictures, 30},
         {"a list per paragraph", SF_RTF, listPerParagraph, 30},
         {"one long bulleted list", SF_RTF, longBulletList, 120},
-    return s + "}";
-}
-
         {"table rows of changing widths", SF_RTF, tableRows, 40},
         {"table rows", SF_RTF, tableCells, 80},
     };
