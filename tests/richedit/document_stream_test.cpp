@@ -69,13 +69,11 @@ TEST(DocumentStream, BareDocumentGivesTheWindowsBytes) {
 }
 
 TEST(DocumentStream, BareDocumentGivesTheWindowsBytesForTheCorpus) {
-    const std::filesystem::path dir = testsupport::corpusDir();
-    if (dir.empty()) GTEST_SKIP() << "no corpus";
+    if (testsupport::corpusDir().empty()) GTEST_SKIP() << "no corpus";
     int documents = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
-        if (entry.path().extension() != ".rtf") continue;
-        SCOPED_TRACE(entry.path().string());
-        expectSameAsWindow(SF_RTF, testsupport::readFile(entry.path()));
+    for (const std::filesystem::path& file : testsupport::corpusRtfFiles()) {
+        SCOPED_TRACE(file.string());
+        expectSameAsWindow(SF_RTF, testsupport::readFile(file));
         ++documents;
     }
     EXPECT_GT(documents, 0);

@@ -10,15 +10,13 @@ namespace enginetest {
 namespace {
 
 TEST(EngineCorpus, RoundTripThroughTheEngineIsStable) {
-    const std::filesystem::path dir = testsupport::corpusDir();
-    if (dir.empty()) GTEST_SKIP() << "no corpus";
+    if (testsupport::corpusDir().empty()) GTEST_SKIP() << "no corpus";
     int documents = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
-        if (entry.path().extension() != ".rtf") continue;
-        SCOPED_TRACE(entry.path().string());
+    for (const std::filesystem::path& file : testsupport::corpusRtfFiles()) {
+        SCOPED_TRACE(file.string());
         RichEditWindow first;
         first.exLimitText(-1);
-        streamInString(first, SF_RTF, testsupport::readFile(entry.path()));
+        streamInString(first, SF_RTF, testsupport::readFile(file));
         const std::string out = streamOutString(first, SF_RTF);
         RichEditWindow second;
         second.exLimitText(-1);

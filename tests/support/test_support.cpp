@@ -33,6 +33,15 @@ std::filesystem::path corpusDir() {
     return {};
 }
 
+std::vector<std::filesystem::path> corpusRtfFiles() {
+    std::vector<std::filesystem::path> files;
+    const std::filesystem::path dir = corpusDir();
+    if (dir.empty()) return files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
+        if (entry.path().extension() == ".rtf") files.push_back(entry.path());
+    return files;
+}
+
 std::string readFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream out;

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -23,6 +24,8 @@ private:
 std::filesystem::path corpusDir();
 
 std::string readFile(const std::filesystem::path& file);
+// The corpus's RTF documents, every folder deep.
+std::vector<std::filesystem::path> corpusRtfFiles();
 void writeFile(const std::filesystem::path& file, const std::string& bytes);
 
 } // namespace testsupport
