@@ -10,6 +10,7 @@
 // or display libraries at start.
 #include "richedit/document_stream.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -26,6 +27,23 @@ int usage() {
     std::fputs("usage: rtfpipe [--to rtf|text] INPUT OUTPUT\n", stderr);
     return 1;
 }
+
+// Nothing is shown here, so nothing is laid out. The engine window lays out only what it shows; a
+// whole-document layout at the end of the load would cost more than the load, and with thousands
+// of fonts far more (Qt's font cache sweeps all its entries for each new one).
+class NoLayout : public QAbstractTextDocumentLayout {
+public:
+    using QAbstractTextDocumentLayout::QAbstractTextDocumentLayout;
+    void draw(QPainter*, const PaintContext&) override {}
+    int hitTest(const QPointF&, Qt::HitTestAccuracy) const override { return -1; }
+    int pageCount() const override { return 1; }
+    QSizeF documentSize() const override { return {}; }
+    QRectF frameBoundingRect(QTextFrame*) const override { return {}; }
+    QRectF blockBoundingRect(const QTextBlock&) const override { return {}; }
+
+protected:
+    void documentChanged(int, int, int) override {}
+};
 
 } // namespace
 
@@ -68,6 +86,7 @@ int main(int argc, char** argv) {
     const rtf::CharFormat defaultFormat;
     QTextDocument document;
     document.setUndoRedoEnabled(false);
+    document.setDocumentLayout(new NoLayout(&document));
     richedit::prepareEngineDocument(document, defaultFormat);
 
     richedit::EditStream input;
