@@ -9,7 +9,7 @@
 #include "platform/theme_manager.h"
 #include "platform/window.h"
 #include "richtext/host_control.h"
-#include "tests/support/test_support.h"
+#include "tests/support/runtime_test.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,24 +19,8 @@
 
 namespace e2e {
 
-class EndToEndTest : public ::testing::Test {
+class EndToEndTest : public testsupport::RuntimeTest {
 protected:
-    void SetUp() override {
-        platform::ScriptedUser::instance().reset();
-        platform::ScriptedUser::instance().setFailWhenIdle(true);
-        platform::iniManager().init((dir.path() / "Scrivlet.INI").string());
-        platform::themeManager().setVisualStylesActive(false);
-    }
-    void TearDown() override {
-        EXPECT_TRUE(platform::ScriptedUser::instance().failures().empty())
-            << platform::ScriptedUser::instance().failures().front();
-        platform::ScriptedUser::instance().reset();
-        platform::ScriptedUser::instance().setFailWhenIdle(std::nullopt);
-        platform::themeManager().setVisualStylesActive(std::nullopt);
-        platform::iniManager().shutdown();
-    }
-
-    testsupport::TempDir dir;
     platform::ScopedControlKind richText{platform::ControlKind::RichText, richtext::makeRichTextControl};
 };
 

@@ -7,7 +7,7 @@
 #include "platform/window.h"
 #include "shell/windows.h"
 #include "tests/fakes/fake_host.h"
-#include "tests/support/test_support.h"
+#include "tests/support/runtime_test.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,22 +20,8 @@ namespace {
 
 constexpr const char* kOriginal = "{\\rtf1 Hello}";
 
-class EditorWindowTest : public ::testing::Test {
+class EditorWindowTest : public testsupport::RuntimeTest {
 protected:
-    void SetUp() override {
-        ScriptedUser::instance().reset();
-        ScriptedUser::instance().setFailWhenIdle(true);
-        iniManager().init((dir.path() / "Scrivlet.INI").string());
-        themeManager().setVisualStylesActive(false);
-    }
-    void TearDown() override {
-        EXPECT_TRUE(ScriptedUser::instance().failures().empty())
-            << ScriptedUser::instance().failures().front();
-        ScriptedUser::instance().reset();
-        ScriptedUser::instance().setFailWhenIdle(std::nullopt);
-        themeManager().setVisualStylesActive(std::nullopt);
-        iniManager().shutdown();
-    }
     static void click(Window& w, const char* use) {
         auto* button = qobject_cast<QAbstractButton*>(w.control(w.controlNumber(use))->widget());
         ASSERT_NE(button, nullptr) << use;
@@ -53,7 +39,6 @@ protected:
         return requests.empty() ? nullptr : &requests.back();
     }
 
-    testsupport::TempDir dir;
     editortest::FakeHost host;
     editortest::FakeRichTextKind kind{host};
 };

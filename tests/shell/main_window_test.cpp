@@ -7,7 +7,7 @@
 #include "platform/window.h"
 #include "richtext/host_control.h"
 #include "shell/windows.h"
-#include "tests/support/test_support.h"
+#include "tests/support/runtime_test.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,28 +18,16 @@ using namespace platform;
 
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public testsupport::RuntimeTest {
 protected:
-    void SetUp() override {
-        ScriptedUser::instance().reset();
-        ScriptedUser::instance().setFailWhenIdle(true);
-        iniManager().init((dir.path() / "Scrivlet.INI").string());
-        themeManager().setVisualStylesActive(false);
-    }
     void TearDown() override {
-        EXPECT_TRUE(ScriptedUser::instance().failures().empty())
-            << ScriptedUser::instance().failures().front();
-        ScriptedUser::instance().reset();
-        ScriptedUser::instance().setFailWhenIdle(std::nullopt);
-        themeManager().setVisualStylesActive(std::nullopt);
         shell::setEditorProcedure({});
-        iniManager().shutdown();
+        RuntimeTest::TearDown();
     }
     static std::string viewText(Window& w, const char* use) {
         auto* edit = qobject_cast<QPlainTextEdit*>(w.control(w.controlNumber(use))->widget());
         return edit ? edit->toPlainText().toStdString() : "<no text view>";
     }
-    testsupport::TempDir dir;
     platform::ScopedControlKind richText{platform::ControlKind::RichText, richtext::makeRichTextControl};
 };
 
