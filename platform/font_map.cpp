@@ -4,16 +4,35 @@
 
 namespace platform {
 
+namespace {
+
+constexpr FaceSubstitute kFaceSubstitutes[] = {
+    {"Arial", {"Liberation Sans", "DejaVu Sans"}, true},
+    {"Arial Narrow", {"Liberation Sans Narrow", "Liberation Sans"}, true},
+    {"Calibri", {"Carlito", "DejaVu Sans"}, true},
+    {"Cambria", {"Caladea", "DejaVu Serif"}, true},
+    {"Courier", {"Liberation Mono", "DejaVu Sans Mono"}, true},
+    {"Courier New", {"Liberation Mono", "DejaVu Sans Mono"}, true},
+    {"Helvetica", {"Liberation Sans", "DejaVu Sans"}, true},
+    {"Microsoft Sans Serif", {"Liberation Sans", "DejaVu Sans"}, false},
+    {"MS Sans Serif", {"Liberation Sans", "DejaVu Sans"}, false},
+    {"Tahoma", {"DejaVu Sans", "Liberation Sans"}, false},
+    {"Times", {"Liberation Serif", "DejaVu Serif"}, true},
+    {"Times New Roman", {"Liberation Serif", "DejaVu Serif"}, true},
+    {"Verdana", {"DejaVu Sans", "Liberation Sans"}, false},
+};
+
+} // namespace
+
+std::span<const FaceSubstitute> faceSubstitutes() {
+    return kFaceSubstitutes;
+}
+
 void installFontSubstitutions() {
     static std::once_flag once;
     std::call_once(once, [] {
-        QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "DejaVu Sans"});
-        QFont::insertSubstitutions("Microsoft Sans Serif", {"Liberation Sans", "DejaVu Sans"});
-        QFont::insertSubstitutions("Arial", {"Liberation Sans", "DejaVu Sans"});
-        QFont::insertSubstitutions("Tahoma", {"DejaVu Sans", "Liberation Sans"});
-        QFont::insertSubstitutions("Verdana", {"DejaVu Sans", "Liberation Sans"});
-        QFont::insertSubstitutions("Courier New", {"Liberation Mono", "DejaVu Sans Mono"});
-        QFont::insertSubstitutions("Times New Roman", {"Liberation Serif", "DejaVu Serif"});
+        for (const FaceSubstitute& s : kFaceSubstitutes)
+            QFont::insertSubstitutions(s.face, {s.families[0], s.families[1]});
     });
 }
 

@@ -8,9 +8,21 @@
 #include <QColor>
 #include <QFont>
 
+#include <span>
+
 namespace platform {
 
-// Registers the substitutions for the classic face names once per process.
+// A face name that documents and window descriptions use, and the installed families drawn in its
+// place, best first. With `sameMetrics` the first family has the face's character widths, so text
+// set in it breaks its lines where the face would.
+struct FaceSubstitute {
+    const char* face;
+    const char* families[2];
+    bool sameMetrics;
+};
+// Every face with substitutes, in face-name order.
+std::span<const FaceSubstitute> faceSubstitutes();
+// Registers the substitutions for those face names once per process.
 void installFontSubstitutions();
 // `base` with the given parts of `desc` applied (parts not given are inherited).
 QFont applyFontDesc(const QFont& base, const FontDesc& desc);

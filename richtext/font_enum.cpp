@@ -8,6 +8,7 @@
 #include "base/ascii.h"
 #include "base/utf8.h"
 #include "platform/fixed_text.h"
+#include "platform/font_map.h"
 
 #include <QFontDatabase>
 #include <QList>
@@ -170,25 +171,12 @@ void addScript(FontScriptQueue& queue, std::uint8_t charSet, const char* name) {
     queue.insert(at, FontScriptRow{name, charSet});
 }
 
-// Faces that documents from other systems name most, and the metric-compatible families that the
-// font configuration draws in their place. Listed under the document's name, a face the user's
-// document asks for shows as available (with its scripts) instead of greyed, and text set in it
-// keeps its line breaks.
-struct FaceSubstitute {
-    const char* face;
-    const char* family;
-};
-constexpr FaceSubstitute kFaceSubstitutes[] = {
-    {"Arial", "Liberation Sans"},
-    {"Arial Narrow", "Liberation Sans Narrow"},
-    {"Calibri", "Carlito"},
-    {"Cambria", "Caladea"},
-    {"Courier", "Liberation Mono"},
-    {"Courier New", "Liberation Mono"},
-    {"Helvetica", "Liberation Sans"},
-    {"Times", "Liberation Serif"},
-    {"Times New Roman", "Liberation Serif"},
-};
+// A face that documents from other systems name is listed under that name when a family with its
+// character widths stands in for it: the face the user's document asks for shows as available (with
+// its scripts) instead of greyed, and text set in it keeps its line breaks.
+bool listedThroughSubstitute(const platform::FaceSubstitute& substitute) {
+    return substitute.sameMetrics;
+}
 
 QString installedFamilyNamed(std::string_view faceName, const QStringList& families) {
     for (const QString& family : families)
@@ -201,9 +189,9 @@ QString installedFamilyNamed(std::string_view faceName, const QStringList& famil
 QString installedFamily(std::string_view faceName) {
     const QStringList families = QFontDatabase::families();
     if (QString family = installedFamilyNamed(faceName, families); !family.isEmpty()) return family;
-    for (const FaceSubstitute& substitute : kFaceSubstitutes)
-        if (base::equalNoCase(substitute.face, faceName))
-            return installedFamilyNamed(substitute.family, families);
+    for (const platform::FaceSubstitute& substitute : platform::faceSubstitutes())
+        if (listedThroughSubstitute(substitute) && base::equalNoCase(substitute.face, faceName))
+            return installedFamilyNamed(substitute.families[0], families);
     return {};
 }
 
@@ -226,9 +214,10 @@ void enumFontFamilies(IRichTextControl&, FontFamilyQueue& queue) {
         }
     }
     // A substitute is listed with its family's technology, and only where the face itself is missing.
-    for (const FaceSubstitute& substitute : kFaceSubstitutes) {
+    for (const platform::FaceSubstitute& substitute : platform::faceSubstitutes()) {
+        if (!listedThroughSubstitute(substitute)) continue;
         if (!installedFamilyNamed(substitute.face, families).isEmpty()) continue;
-        auto found = types.find(lowerKey(substitute.family));
+        auto found = types.find(lowerKey(substitute.families[0]));
         if (found == types.end()) continue;
         for (std::uint8_t type : found->second)
             insertFamily(queue, substitute.face, type);
