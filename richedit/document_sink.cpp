@@ -1,5 +1,6 @@
 #include "richedit/document_sink.h"
 
+#include "richedit/direct_insertion.h"
 #include "richedit/document_bridge.h"
 
 #include <QTextBlock>
@@ -13,6 +14,7 @@ void DocumentSink::Paragraph::clear() {
     runs.clear();
     format = rtf::ParaFormat{};
     mark = QTextCharFormat();
+    markIndex = -1;
     hasMark = false;
     lastRunIsText = false;
 }
@@ -32,6 +34,7 @@ DocumentSink::DocumentSink(QTextCursor& cursor, Mode mode, const Options& option
         m_cursor = QTextCursor(m_document);
         m_cursor.beginEditBlock();
         m_document->clear();
+        m_writer.insertDirectly();
         return;
     }
     m_cursor.beginEditBlock();
@@ -76,7 +79,7 @@ bool DocumentSink::beginContent() {
     return true;
 }
 
-void DocumentSink::append(QString text, const QTextCharFormat& format, bool mergeable) {
+void DocumentSink::append(QString text, const QTextCharFormat& format, int formatIndex, bool mergeable) {
     Paragraph& p = m_current;
     const qsizetype wanted = text.size();
     qsizetype granted = take(wanted);
@@ -93,7 +96,7 @@ void DocumentSink::append(QString text, const QTextCharFormat& format, bool merg
         p.runs.back().text += text;
         return;
     }
-    p.runs.push_back(Run{std::move(text), format});
+    p.runs.push_back(Run{std::move(text), format, formatIndex});
     p.lastRunIsText = mergeable;
     m_lastTextFormat = mergeable ? &format : nullptr;
 }
@@ -102,14 +105,11 @@ void DocumentSink::text(std::string_view utf8, const rtf::CharFormat& format) {
     leaveTable();
     if (utf8.empty() || !beginContent()) return;
     if (m_truncated && m_current.hasMark) return;
-    const QTextCharFormat& f = m_writer.charFormat(format);
-    if (!m_current.hasMark) {
-        m_current.mark = f;
-        m_current.hasMark = true;
-    }
+    const ParagraphWriter::CharEntry& f = m_writer.charFormat(format);
+    if (!m_current.hasMark) setMark(m_current, f);
     QString text = qtText(utf8);
     if (m_options.entered) text = m_options.entered(std::move(text));
-    append(std::move(text), f, true);
+    append(std::move(text), f.format, f.index, true);
 }
 
 void DocumentSink::object(rtf::EmbeddedObject&& object, const rtf::CharFormat& format) {
@@ -121,19 +121,21 @@ void DocumentSink::sharedObject(EmbeddedObjectPtr object, const rtf::CharFormat&
     leaveTable();
     if (!object || !beginContent()) return;
     if (m_truncated && m_current.hasMark) return;
-    const QTextCharFormat& f = m_writer.charFormat(format);
-    if (!m_current.hasMark) {
-        m_current.mark = f;
-        m_current.hasMark = true;
-    }
-    append(QString(QChar::ObjectReplacementCharacter), makeObjectFormat(f, std::move(object)), false);
+    const ParagraphWriter::CharEntry& f = m_writer.charFormat(format);
+    if (!m_current.hasMark) setMark(m_current, f);
+    append(QString(QChar::ObjectReplacementCharacter), makeObjectFormat(f.format, std::move(object)), -1, false);
 }
 
 // The format a paragraph's mark gets: its first run's, or for an empty paragraph the one typing
 // into it would use.
 void DocumentSink::fixMark(Paragraph& p) {
     if (p.hasMark) return;
-    p.mark = m_writer.lastCharFormat(m_defaultFormat);
+    setMark(p, m_writer.lastCharFormat(m_defaultFormat));
+}
+
+void DocumentSink::setMark(Paragraph& p, const ParagraphWriter::CharEntry& mark) {
+    p.mark = mark.format;
+    p.markIndex = mark.index;
     p.hasMark = true;
 }
 
@@ -186,7 +188,7 @@ void DocumentSink::write(Paragraph& p, bool last) {
             return;
         } else {
             flushRepeats();
-            m_writer.startBlock(p.format, p.mark);
+            m_writer.startBlock(p.format, p.mark, p.markIndex);
         }
         insertRuns(p);
         rememberLastBlock(p);
@@ -218,8 +220,13 @@ void DocumentSink::write(Paragraph& p, bool last) {
 }
 
 void DocumentSink::insertRuns(const Paragraph& p) {
-    for (const Run& run : p.runs)
-        m_cursor.insertText(run.text, run.format);
+    const bool direct = m_writer.direct();
+    for (const Run& run : p.runs) {
+        if (direct && run.formatIndex >= 0)
+            direct::insertText(m_cursor, run.text, run.formatIndex);
+        else
+            m_cursor.insertText(run.text, run.format);
+    }
 }
 
 bool DocumentSink::repeatsLastBlock(const Paragraph& p) const {

@@ -67,11 +67,13 @@ private:
     struct Run {
         QString text;
         QTextCharFormat format;
+        int formatIndex = -1; // in the document's collection, when the writer inserts directly
     };
     struct Paragraph {
         std::vector<Run> runs;
         rtf::ParaFormat format;
         QTextCharFormat mark;
+        int markIndex = -1;
         bool hasMark = false;
         bool lastRunIsText = false;
         void clear();
@@ -81,7 +83,8 @@ private:
     qsizetype take(qsizetype wanted);
     // Called before anything that belongs to the paragraph being filled.
     bool beginContent();
-    void append(QString text, const QTextCharFormat& format, bool mergeable);
+    void append(QString text, const QTextCharFormat& format, int formatIndex, bool mergeable);
+    void setMark(Paragraph& p, const ParagraphWriter::CharEntry& mark);
     void fixMark(Paragraph& p);
     void write(Paragraph& p, bool last);
     void insertRuns(const Paragraph& p);

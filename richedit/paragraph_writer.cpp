@@ -1,5 +1,6 @@
 #include "richedit/paragraph_writer.h"
 
+#include "richedit/direct_insertion.h"
 #include "richedit/format_conversion.h"
 
 #include <QTextBlock>
@@ -69,24 +70,29 @@ QString qtText(std::string_view utf8) {
     return text;
 }
 
-const QTextCharFormat& ParagraphWriter::charFormat(const rtf::CharFormat& format) {
+const ParagraphWriter::CharEntry& ParagraphWriter::charFormat(const rtf::CharFormat& format) {
     if (m_last && *m_lastKey == format) return *m_last;
     auto it = m_charFormats.find(format);
     if (it == m_charFormats.end()) {
-        it = m_charFormats.emplace(format, toQtCharFormat(format)).first;
-        // Every insertion hands Qt a copy of this format, which it hashes to find the document's
-        // index for it; comparing it once with another format hashes it here, and the copies inherit
-        // that hash instead of computing it again for every run.
-        QTextCharFormat probe;
-        probe.setProperty(QTextFormat::UserProperty, true);
-        (void)(it->second == probe);
+        it = m_charFormats.emplace(format, CharEntry{toQtCharFormat(format)}).first;
+        CharEntry& entry = it->second;
+        if (m_direct && m_cursor.document()) {
+            entry.index = direct::charFormatIndex(*m_cursor.document(), entry.format);
+        } else {
+            // Every cursor insertion hands Qt a copy of this format, which it hashes to find the
+            // document's index for it; comparing it once with another format hashes it here, and
+            // the copies inherit that hash instead of computing it again for every run.
+            QTextCharFormat probe;
+            probe.setProperty(QTextFormat::UserProperty, true);
+            (void)(entry.format == probe);
+        }
     }
     m_lastKey = &it->first;
     m_last = &it->second;
     return it->second;
 }
 
-const QTextCharFormat& ParagraphWriter::lastCharFormat(const rtf::CharFormat& fallback) {
+const ParagraphWriter::CharEntry& ParagraphWriter::lastCharFormat(const rtf::CharFormat& fallback) {
     return m_last ? *m_last : charFormat(fallback);
 }
 
@@ -135,17 +141,24 @@ void ParagraphWriter::rememberLevel(QTextList* list, const rtf::ParaFormat& form
     m_listFormat = format;
 }
 
-void ParagraphWriter::startBlock(const rtf::ParaFormat& format, const QTextCharFormat& mark) {
+void ParagraphWriter::insertBlock(const QTextBlockFormat& format, const QTextCharFormat& mark, int markIndex) {
+    if (m_direct && markIndex >= 0)
+        direct::insertBlock(m_cursor, direct::blockFormatIndex(*m_cursor.document(), format), markIndex);
+    else
+        m_cursor.insertBlock(format, mark);
+}
+
+void ParagraphWriter::startBlock(const rtf::ParaFormat& format, const QTextCharFormat& mark, int markIndex) {
     if (inListTable(format)) {
         // Other paragraphs may stand between the items of one level: the level goes on after them.
         if (QTextList* list = continuedLevel(format)) {
             QTextBlockFormat bf = blockFormat(format);
             bf.setObjectIndex(list->objectIndex());
-            m_cursor.insertBlock(bf, mark);
+            insertBlock(bf, mark, markIndex);
             rememberLevel(list, format);
             return;
         }
-        m_cursor.insertBlock(blockFormat(format), mark);
+        insertBlock(blockFormat(format), mark, markIndex);
         rememberLevel(m_cursor.createList(toQtListFormat(format)), format);
         return;
     }
@@ -154,10 +167,10 @@ void ParagraphWriter::startBlock(const rtf::ParaFormat& format, const QTextCharF
     if (join) {
         QTextBlockFormat bf = blockFormat(format);
         bf.setObjectIndex(m_list->objectIndex());
-        m_cursor.insertBlock(bf, mark);
+        insertBlock(bf, mark, markIndex);
         return;
     }
-    m_cursor.insertBlock(blockFormat(format), mark);
+    insertBlock(blockFormat(format), mark, markIndex);
     beginList(format);
 }
 

@@ -33,29 +33,44 @@ class ParagraphWriter {
 public:
     explicit ParagraphWriter(QTextCursor& cursor) : m_cursor(cursor) {}
 
+    // A converted character format, with its index in the document's format collection when the
+    // writer inserts directly (else -1).
+    struct CharEntry {
+        QTextCharFormat format;
+        int index = -1;
+    };
+
+    // From now on, paragraphs go in by format index instead of through the cursor (see
+    // direct_insertion.h). Only for a writer whose document is not cleared while it lives.
+    void insertDirectly() { m_direct = true; }
+    bool direct() const { return m_direct; }
+
     // Converting an rtf format costs more than looking it up, so each distinct one is converted once.
-    const QTextCharFormat& charFormat(const rtf::CharFormat& format);
+    const CharEntry& charFormat(const rtf::CharFormat& format);
     const QTextBlockFormat& blockFormat(const rtf::ParaFormat& format);
     // The last character format looked up, or the given one when there was none yet: what typing
     // into an empty paragraph after the text so far would use.
-    const QTextCharFormat& lastCharFormat(const rtf::CharFormat& fallback);
+    const CharEntry& lastCharFormat(const rtf::CharFormat& fallback);
 
-    // Starts a new paragraph after the cursor's, numbered into the running list when it fits.
-    void startBlock(const rtf::ParaFormat& format, const QTextCharFormat& mark);
+    // Starts a new paragraph after the cursor's, numbered into the running list when it fits. The
+    // mark's index is used when inserting directly and it has one.
+    void startBlock(const rtf::ParaFormat& format, const QTextCharFormat& mark, int markIndex = -1);
     // Gives the cursor's paragraph the format, moving it into or out of a list as the format says.
     void formatCurrentBlock(const rtf::ParaFormat& format);
 
 private:
     void beginList(const rtf::ParaFormat& format);
+    void insertBlock(const QTextBlockFormat& format, const QTextCharFormat& mark, int markIndex);
     // A paragraph of a list table's list: the QTextList of its list and level that it continues,
     // or null when it starts one (a paragraph restarts the deeper levels of its list).
     QTextList* continuedLevel(const rtf::ParaFormat& format);
     void rememberLevel(QTextList* list, const rtf::ParaFormat& format);
 
     QTextCursor& m_cursor;
-    std::unordered_map<rtf::CharFormat, QTextCharFormat, CharFormatHash> m_charFormats;
+    bool m_direct = false;
+    std::unordered_map<rtf::CharFormat, CharEntry, CharFormatHash> m_charFormats;
     const rtf::CharFormat* m_lastKey = nullptr;
-    const QTextCharFormat* m_last = nullptr;
+    const CharEntry* m_last = nullptr;
     std::unordered_map<rtf::ParaFormat, QTextBlockFormat, ParaFormatHash> m_blockFormats;
     const rtf::ParaFormat* m_lastParaKey = nullptr;
     const QTextBlockFormat* m_lastBlock = nullptr;

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake g++ make pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libgl-dev
+  qt6-base-dev qt6-base-private-dev qt6-base-dev-tools libqt6printsupport6 libgl-dev
   fonts-dejavu-core fonts-liberation2 adwaita-icon-theme
   libfontconfig-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev ccache)

@@ -1,6 +1,10 @@
 // Streaming in and out: formats, chunk sizes, the selection flag and errors left in the record.
 #include "engine_fixture.h"
 
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextList>
+
 namespace enginetest {
 namespace {
 
@@ -116,6 +120,51 @@ TEST_F(EngineTest, RoundTripKeepsTextAndFormats) {
     EXPECT_EQ(pf.wAlignment, PFA_CENTER);
     EXPECT_EQ(pf.dxStartIndent, 360);
     EXPECT_EQ(pf.dxOffset, 360);
+}
+
+// A load inserts by format index, an insertion over the selection through the cursor: into an empty
+// window both must build the same paragraphs, lists and runs with the same Qt formats.
+TEST_F(EngineTest, LoadAndInsertionBuildTheSameDocument) {
+    const std::string rtf =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}{\\colortbl;\\red255\\green0\\blue0;}"
+        "\\f0\\fs24 Plain {\\b bold} {\\i\\cf1 red}{\\field{\\*\\fldinst HYPERLINK \"http://x.org\"}{\\fldrslt link}}\\par"
+        "\\pard\\qc\\li720\\fi-360 {\\f1\\fs32 centred}\\line next\\par\\par\\par"
+        "{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart1}\\pard\\fi-360\\li360 one {\\ul two}\\par"
+        "{\\pntext 2.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart1}\\pard\\fi-360\\li360 {\\b three}\\par"
+        "\\pard\\plain last}";
+    loadRtf(rtf);
+    RichEditWindow inserted(nullptr, ES_MULTILINE);
+    inserted.exLimitText(-1);
+    inserted.setSel(0, -1);
+    streamInString(inserted, SF_RTF | SFF_SELECTION, rtf);
+
+    const QTextDocument& a = *w->document();
+    const QTextDocument& b = *inserted.document();
+    ASSERT_EQ(a.toPlainText(), b.toPlainText());
+    ASSERT_EQ(a.blockCount(), b.blockCount());
+    // An insertion's first paragraph keeps the mark, and its last one the format, of the paragraph
+    // they landed in.
+    for (QTextBlock x = a.begin(), y = b.begin(); x != a.lastBlock(); x = x.next(), y = y.next()) {
+        SCOPED_TRACE(x.blockNumber());
+        EXPECT_EQ(x.blockFormat(), y.blockFormat());
+        if (x != a.begin()) {
+            EXPECT_EQ(x.charFormat(), y.charFormat());
+        }
+        ASSERT_EQ(bool(x.textList()), bool(y.textList()));
+        if (x.textList()) {
+            EXPECT_EQ(x.textList()->format(), y.textList()->format());
+        }
+        QTextBlock::iterator i = x.begin(), j = y.begin();
+        for (; !i.atEnd() && !j.atEnd(); ++i, ++j) {
+            EXPECT_EQ(i.fragment().text(), j.fragment().text());
+            EXPECT_EQ(i.fragment().charFormat(), j.fragment().charFormat());
+        }
+        EXPECT_TRUE(i.atEnd() && j.atEnd());
+    }
+    EXPECT_FALSE(w->canUndo());
+    ASSERT_TRUE(inserted.canUndo());
+    inserted.undo();
+    EXPECT_EQ(inserted.getTextRange(0, -1), "");
 }
 
 // Blank paragraphs that repeat the one before them are loaded together; each must still be its own
