@@ -202,7 +202,9 @@ TEST(EngineCost, TimePerUnitStaysTheSameWhenTheInputGrows) {
         const Shape& shape = shapes()[i];
         const double small = streamInSeconds(shape.make(units[i]), shape.format);
         const double large = streamInSeconds(shape.make(units[i] * 4), shape.format);
-        EXPECT_LT(large / small, 8.0) << shape.name << ": " << small << " s, then " << large << " s";
+        // Four times the input: a linear cost takes about 4 times as long (blank paragraphs, whose
+        // tree of blocks outgrows the caches, up to about 6.5 on a busy machine), a quadratic one 16.
+        EXPECT_LT(large / small, 10.0) << shape.name << ": " << small << " s, then " << large << " s";
     }
 }
 
