@@ -74,6 +74,7 @@ bool DocumentSink::beginContent() {
     m_breakPending = false;
     if (m_ended) {
         write(*m_ended, false);
+        recycle(*m_ended);
         m_ended.reset();
     }
     return true;
@@ -133,6 +134,11 @@ void DocumentSink::fixMark(Paragraph& p) {
     setMark(p, m_writer.lastCharFormat(m_defaultFormat));
 }
 
+void DocumentSink::recycle(Paragraph& p) {
+    p.runs.clear();
+    m_spareRuns = std::move(p.runs);
+}
+
 void DocumentSink::setMark(Paragraph& p, const ParagraphWriter::CharEntry& mark) {
     p.mark = mark.format;
     p.markIndex = mark.index;
@@ -150,6 +156,7 @@ void DocumentSink::paragraphEnd(const rtf::ParaFormat& format) {
     m_current.format = format;
     m_ended = std::move(m_current);
     m_current.clear();
+    m_current.runs = std::move(m_spareRuns);
     m_lastTextFormat = nullptr;
     m_breakPending = true;
 }

@@ -86,6 +86,9 @@ private:
     void append(QString text, const QTextCharFormat& format, int formatIndex, bool mergeable);
     void setMark(Paragraph& p, const ParagraphWriter::CharEntry& mark);
     void fixMark(Paragraph& p);
+    // Gives the written paragraph's run storage to the next paragraph, which saves an allocation
+    // and its growth for every paragraph.
+    void recycle(Paragraph& p);
     void write(Paragraph& p, bool last);
     void insertRuns(const Paragraph& p);
     // Empty paragraphs just like the one before them go in together: one insertion for a run of
@@ -113,6 +116,7 @@ private:
 
     Paragraph m_current;
     std::optional<Paragraph> m_ended; // ended by its mark, written once something follows it
+    std::vector<Run> m_spareRuns;
     std::size_t m_written = 0;        // paragraphs written
     const QTextCharFormat* m_lastTextFormat = nullptr;
     rtf::ParaFormat m_lastBlockFormat; // of the last paragraph written on load

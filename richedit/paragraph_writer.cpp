@@ -71,7 +71,8 @@ QString qtText(std::string_view utf8) {
 }
 
 const ParagraphWriter::CharEntry& ParagraphWriter::charFormat(const rtf::CharFormat& format) {
-    if (m_last && *m_lastKey == format) return *m_last;
+    for (const Recent& r : m_recent)
+        if (r.key && *r.key == format) return *(m_last = r.entry);
     auto it = m_charFormats.find(format);
     if (it == m_charFormats.end()) {
         it = m_charFormats.emplace(format, CharEntry{toQtCharFormat(format)}).first;
@@ -87,7 +88,8 @@ const ParagraphWriter::CharEntry& ParagraphWriter::charFormat(const rtf::CharFor
             (void)(entry.format == probe);
         }
     }
-    m_lastKey = &it->first;
+    m_recent[m_nextRecent] = Recent{&it->first, &it->second};
+    m_nextRecent = (m_nextRecent + 1) % kRecent;
     m_last = &it->second;
     return it->second;
 }

@@ -69,7 +69,15 @@ private:
     QTextCursor& m_cursor;
     bool m_direct = false;
     std::unordered_map<rtf::CharFormat, CharEntry, CharFormatHash> m_charFormats;
-    const rtf::CharFormat* m_lastKey = nullptr;
+    // Text switches back and forth between a few formats (bold on, bold off): the last ones looked
+    // up are compared before the map is hashed.
+    struct Recent {
+        const rtf::CharFormat* key = nullptr;
+        const CharEntry* entry = nullptr;
+    };
+    static constexpr std::size_t kRecent = 4;
+    Recent m_recent[kRecent];
+    std::size_t m_nextRecent = 0;
     const CharEntry* m_last = nullptr;
     std::unordered_map<rtf::ParaFormat, QTextBlockFormat, ParaFormatHash> m_blockFormats;
     const rtf::ParaFormat* m_lastParaKey = nullptr;
