@@ -245,12 +245,19 @@ bool DocumentSink::repeatsLastBlock(const Paragraph& p) const {
 void DocumentSink::rememberLastBlock(const Paragraph& p) {
     if (!(p.format == m_lastBlockFormat)) m_lastBlockFormat = p.format;
     if (!(p.mark == m_lastBlockMark)) m_lastBlockMark = p.mark;
+    m_lastBlockMarkIndex = p.markIndex;
 }
 
 void DocumentSink::flushRepeats() {
     if (m_repeats == 0) return;
     // Each separator opens a paragraph with the cursor's paragraph format and this mark.
-    m_cursor.insertText(QString(m_repeats, QChar::ParagraphSeparator), m_lastBlockMark);
+    if (m_writer.direct() && m_lastBlockMarkIndex >= 0) {
+        const int blockFormat = direct::blockFormatIndex(*m_document, m_cursor.blockFormat());
+        for (qsizetype i = 0; i < m_repeats; ++i)
+            direct::insertBlock(m_cursor, blockFormat, m_lastBlockMarkIndex);
+    } else {
+        m_cursor.insertText(QString(m_repeats, QChar::ParagraphSeparator), m_lastBlockMark);
+    }
     m_repeats = 0;
 }
 

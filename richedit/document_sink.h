@@ -121,6 +121,7 @@ private:
     const QTextCharFormat* m_lastTextFormat = nullptr;
     rtf::ParaFormat m_lastBlockFormat; // of the last paragraph written on load
     QTextCharFormat m_lastBlockMark;
+    int m_lastBlockMarkIndex = -1;
     qsizetype m_repeats = 0; // empty paragraphs like the last one, not yet inserted
 
     long long m_used = 0; // characters taken, for the limit

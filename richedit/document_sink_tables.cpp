@@ -61,6 +61,8 @@ void DocumentSink::rowEnd(const rtf::TableRow& row) {
 
 void DocumentSink::writeTable() {
     if (m_tableRows.empty()) return;
+    // Blank paragraphs held back to go in together belong before the table.
+    flushRepeats();
     if (m_afterTable) {
         // Two tables in a row: Qt keeps a paragraph between them, the one after the first.
         m_afterTable = false;
@@ -127,6 +129,8 @@ void DocumentSink::writeAfterTable(Paragraph& p, bool last) {
     m_writer.formatCurrentBlock(p.format);
     m_cursor.setBlockCharFormat(p.mark);
     insertRuns(p);
+    // Blank paragraphs after it repeat this one, not the last one before the table.
+    if (m_mode == Mode::Load) rememberLastBlock(p);
 }
 
 } // namespace richedit

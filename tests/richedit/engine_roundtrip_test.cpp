@@ -44,6 +44,13 @@ TEST_F(EngineTest, SavingWhatWasReadKeepsTheTextAndTheBytes) {
         {"font name cut to a blank", SF_RTF,
          "{\\rtf1\\ansi{\\fonttbl{\\f0 " + longFace + ";}}\\f0 x}", "x"},
         {"font name with a NUL", SF_RTF, "{\\rtf1\\ansi{\\fonttbl{\\f0 Ari\\'00al;}}\\f0 x}", "x"},
+        // Runs of blank paragraphs go in together; a table must not leave them for later.
+        {"blank lines before and between tables", SF_RTF,
+         "{\\rtf1 a\\par\\par\\par\\trowd\\cellx1440\\pard\\intbl r\\cell\\row\\pard\\par\\par\\par"
+         "\\trowd\\cellx1440\\pard\\intbl e\\cell\\row\\pard z\\par}",
+         "a\r\r\rr\r\r\r\re\rz"},
+        {"blank lines around a row that a group leaves unfinished", SF_RTF,
+         "{\\rtf\\\n{\\par\\intbl\\fs6 r\\par}\\par\\par e\\cell}", "\r\rr\r\r\re\r"},
     };
     for (const RoundTripRow& row : rows) {
         SCOPED_TRACE(row.name);
