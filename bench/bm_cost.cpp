@@ -84,6 +84,39 @@ void costArguments(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_CostStreamIn)->Apply(costArguments)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// Lays out a document whose every character names a font of its own, in paragraphs of 40: Qt is
+// handed a bounded number of families, so the time per font stays the same as their number grows.
+void BM_LayoutFonts(benchmark::State& state) {
+    const int fonts = int(state.range(0));
+    std::string doc = "{\\rtf1\\ansi{\\fonttbl";
+    for (int i = 0; i < fonts; ++i)
+        doc += "{\\f" + std::to_string(i) + " Face " + std::to_string(i) + ";}";
+    doc += "}";
+    for (int i = 0; i < fonts; ++i)
+        doc += "\\f" + std::to_string(i) + (i % 40 == 39 ? " x\\par\n" : " x");
+    doc += "}";
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            richedit::RichEditWindow window;
+            window.exLimitText(INT_MAX);
+            std::size_t pos = 0;
+            std::size_t peak = 0;
+            richedit::EditStream s = sampledReader(doc, pos, peak);
+            window.streamIn(richedit::SF_RTF, s);
+            QTextDocument& d = *window.document();
+            d.setTextWidth(800);
+            state.ResumeTiming();
+            d.documentLayout()->blockBoundingRect(d.lastBlock());
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    state.counters["us_per_font"] =
+        benchmark::Counter(double(fonts) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LayoutFonts)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Loads `count` pictures, lays the whole document out and paints its first screen.
 void BM_LayoutPictures(benchmark::State& state) {
     const std::size_t count = std::size_t(state.range(0));

@@ -1,6 +1,7 @@
 #include "richedit/format_conversion.h"
 
 #include "richedit/format_properties.h"
+#include "richedit/shown_family.h"
 
 #include <QBrush>
 #include <QColor>
@@ -361,7 +362,10 @@ rtf::ParaFormat paraFromBlockFormat(const QTextBlockFormat& f) {
 
 QTextCharFormat toQtCharFormat(const rtf::CharFormat& c) {
     QTextCharFormat f;
-    f.setFontFamilies(QStringList(QString::fromStdString(c.face)));
+    const QString face = QString::fromStdString(c.face);
+    const QString shown = shownFamily(face, c.pitchAndFamily);
+    f.setFontFamilies(QStringList(shown));
+    if (shown != face) f.setProperty(CharFace, face);
     // twips / 20.0 is exact in a double, so only sizes Qt cannot show need the twips kept.
     if (c.sizeTwips > 0)
         f.setFontPointSize(c.sizeTwips / kTwipsPerPoint);
@@ -420,6 +424,14 @@ rtf::CharFormat fromQtCharFormat(const QTextCharFormat& f) {
     if (families.isEmpty() && f.hasProperty(QTextFormat::FontFamily))
         families = QStringList(f.property(QTextFormat::FontFamily).toString());
     if (!families.isEmpty() && !families.first().isEmpty()) c.face = families.first().toStdString();
+    if (f.hasProperty(CharFace)) {
+        // The document's name stands while the family shown is the generic one for it; a family set
+        // since (a format merged over this one, say) names the face itself.
+        const QString face = f.stringProperty(CharFace);
+        const QString shown = families.isEmpty() ? QString() : families.first();
+        const auto pitchAndFamily = std::uint8_t(intOr(f, CharPitchAndFamily, f.fontFixedPitch() ? 1 : 0));
+        if (shown == genericFamily(pitchAndFamily)) c.face = face.toStdString();
+    }
 
     const bool hasPoints = f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() > 0;
     if (f.hasProperty(CharSizeTwips)) {

@@ -45,6 +45,7 @@ enum FormatProperty : int {
     CharObject,         // std::shared_ptr<const rtf::EmbeddedObject> (object_handler.h)
     CharObjectSerial,   // int, distinct per object so that Qt's format interning hashes them apart
     CharFormatKey,      // int, a seeded hash of the whole format (below)
+    CharFace,           // QString, the face the document names when the family shows a generic one
 
     // QTextBlockFormat (numbering is also copied onto the QTextListFormat of a numbered paragraph)
     ParaFirstIndentTwips = QTextFormat::UserProperty + 64, // int; textIndent() differs when numbered

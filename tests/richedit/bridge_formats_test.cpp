@@ -3,6 +3,7 @@
 // user properties.
 #include "richedit/document_bridge.h"
 #include "richedit/format_properties.h"
+#include "richedit/shown_family.h"
 #include "tests/richedit/bridge_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -335,6 +336,44 @@ TEST(BridgeParaFormat, ApplyParaFormatMovesParagraphsIntoAndOutOfLists) {
     ASSERT_TRUE(doc.isUndoAvailable());
     doc.undo();
     EXPECT_NE(doc.findBlockByNumber(0).textList(), nullptr);
+}
+
+// Qt keeps a font for every family it meets; past the limit, faces that are not installed show in
+// the generic family their pitch and family ask for, and the format still names them.
+TEST(BridgeCharFormat, FacesPastTheLimitShowGenericallyAndKeepTheirNames) {
+    richedit::forgetNamedFaces();
+    for (std::size_t i = 0; i < richedit::kMaxNamedFaces; ++i) {
+        const QString face = QStringLiteral("Unknown face %1").arg(i);
+        ASSERT_EQ(richedit::shownFamily(face, 0), face);
+    }
+    const struct {
+        const char* face;
+        std::uint8_t pitchAndFamily;
+        const char* shown;
+    } rows[] = {
+        {"One face too many", 0x22, "sans-serif"},
+        {"A roman face too many", 0x12, "serif"},
+        {"A fixed-pitch face too many", 0x01, "monospace"},
+        {"A modern face too many", 0x32, "monospace"},
+        {"Unknown face 7", 0x12, "Unknown face 7"}, // named before the limit
+        {"UNKNOWN FACE 8", 0, "UNKNOWN FACE 8"},    // face names ignore case
+        {"DejaVu Sans", 0, "DejaVu Sans"},          // installed
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.face);
+        EXPECT_EQ(richedit::shownFamily(QString::fromUtf8(row.face), row.pitchAndFamily), QString::fromUtf8(row.shown));
+    }
+
+    rtf::CharFormat c;
+    c.face = "Past the limit";
+    c.pitchAndFamily = 0x12;
+    QTextCharFormat f = richedit::toQtCharFormat(c);
+    EXPECT_EQ(f.fontFamilies().toStringList(), QStringList("serif"));
+    EXPECT_EQ(richedit::fromQtCharFormat(f).face, "Past the limit");
+    // A family set through Qt afterwards is what the format names.
+    f.setFontFamilies(QStringList("Liberation Sans"));
+    EXPECT_EQ(richedit::fromQtCharFormat(f).face, "Liberation Sans");
+    richedit::forgetNamedFaces();
 }
 
 } // namespace
