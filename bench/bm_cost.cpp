@@ -84,6 +84,17 @@ void costArguments(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_CostStreamIn)->Apply(costArguments)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// Streams `doc` into `window` and gives the page its width, leaving only the layout to time.
+QTextDocument& loadForLayout(richedit::RichEditWindow& window, const std::string& doc, std::size_t& peak) {
+    window.exLimitText(INT_MAX);
+    std::size_t pos = 0;
+    richedit::EditStream s = sampledReader(doc, pos, peak);
+    window.streamIn(richedit::SF_RTF, s);
+    QTextDocument& d = *window.document();
+    d.setTextWidth(800);
+    return d;
+}
+
 // Lays out a document whose every character names a font of its own, in paragraphs of 40: Qt is
 // handed a bounded number of families, so the time per font stays the same as their number grows.
 void BM_LayoutFonts(benchmark::State& state) {
@@ -99,13 +110,8 @@ void BM_LayoutFonts(benchmark::State& state) {
         state.PauseTiming();
         {
             richedit::RichEditWindow window;
-            window.exLimitText(INT_MAX);
-            std::size_t pos = 0;
             std::size_t peak = 0;
-            richedit::EditStream s = sampledReader(doc, pos, peak);
-            window.streamIn(richedit::SF_RTF, s);
-            QTextDocument& d = *window.document();
-            d.setTextWidth(800);
+            QTextDocument& d = loadForLayout(window, doc, peak);
             state.ResumeTiming();
             d.documentLayout()->blockBoundingRect(d.lastBlock());
             state.PauseTiming();
@@ -132,12 +138,7 @@ void BM_LayoutPictures(benchmark::State& state) {
             const std::size_t before = heapInUse();
             std::size_t peak = before;
             richedit::RichEditWindow window;
-            window.exLimitText(INT_MAX);
-            std::size_t pos = 0;
-            richedit::EditStream s = sampledReader(doc, pos, peak);
-            window.streamIn(richedit::SF_RTF, s);
-            QTextDocument& d = *window.document();
-            d.setTextWidth(800);
+            QTextDocument& d = loadForLayout(window, doc, peak);
             state.ResumeTiming();
             d.documentLayout()->blockBoundingRect(d.lastBlock());
             QImage screen(800, 600, QImage::Format_ARGB32_Premultiplied);

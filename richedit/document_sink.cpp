@@ -227,13 +227,8 @@ void DocumentSink::write(Paragraph& p, bool last) {
 }
 
 void DocumentSink::insertRuns(const Paragraph& p) {
-    const bool direct = m_writer.direct();
-    for (const Run& run : p.runs) {
-        if (direct && run.formatIndex >= 0)
-            direct::insertText(m_cursor, run.text, run.formatIndex);
-        else
-            m_cursor.insertText(run.text, run.format);
-    }
+    for (const Run& run : p.runs)
+        m_writer.insertText(run.text, run.format, run.formatIndex);
 }
 
 bool DocumentSink::repeatsLastBlock(const Paragraph& p) const {

@@ -424,14 +424,6 @@ rtf::CharFormat fromQtCharFormat(const QTextCharFormat& f) {
     if (families.isEmpty() && f.hasProperty(QTextFormat::FontFamily))
         families = QStringList(f.property(QTextFormat::FontFamily).toString());
     if (!families.isEmpty() && !families.first().isEmpty()) c.face = families.first().toStdString();
-    if (f.hasProperty(CharFace)) {
-        // The document's name stands while the family shown is the generic one for it; a family set
-        // since (a format merged over this one, say) names the face itself.
-        const QString face = f.stringProperty(CharFace);
-        const QString shown = families.isEmpty() ? QString() : families.first();
-        const auto pitchAndFamily = std::uint8_t(intOr(f, CharPitchAndFamily, f.fontFixedPitch() ? 1 : 0));
-        if (shown == genericFamily(pitchAndFamily)) c.face = face.toStdString();
-    }
 
     const bool hasPoints = f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() > 0;
     if (f.hasProperty(CharSizeTwips)) {
@@ -497,6 +489,10 @@ rtf::CharFormat fromQtCharFormat(const QTextCharFormat& f) {
     c.lcid = std::uint16_t(intOr(f, CharLcid, 0));
     c.charset = std::uint8_t(intOr(f, CharCharset, 0));
     c.pitchAndFamily = std::uint8_t(intOr(f, CharPitchAndFamily, f.fontFixedPitch() ? 1 : 0));
+    // The document's face name stands while the family shown is the generic one for it; a family set
+    // since (a format merged over this one, say) names the face itself.
+    if (f.hasProperty(CharFace) && !families.isEmpty() && families.first() == genericFamily(c.pitchAndFamily))
+        c.face = f.stringProperty(CharFace).toStdString();
     return c;
 }
 

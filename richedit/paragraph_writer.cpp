@@ -143,6 +143,13 @@ void ParagraphWriter::rememberLevel(QTextList* list, const rtf::ParaFormat& form
     m_listFormat = format;
 }
 
+void ParagraphWriter::insertText(const QString& text, const QTextCharFormat& format, int formatIndex) {
+    if (m_direct && formatIndex >= 0)
+        direct::insertText(m_cursor, text, formatIndex);
+    else
+        m_cursor.insertText(text, format);
+}
+
 void ParagraphWriter::insertBlock(const QTextBlockFormat& format, const QTextCharFormat& mark, int markIndex) {
     if (m_direct && markIndex >= 0)
         direct::insertBlock(m_cursor, direct::blockFormatIndex(*m_cursor.document(), format), markIndex);

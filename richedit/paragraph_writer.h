@@ -55,6 +55,8 @@ public:
     // Starts a new paragraph after the cursor's, numbered into the running list when it fits. The
     // mark's index is used when inserting directly and it has one.
     void startBlock(const rtf::ParaFormat& format, const QTextCharFormat& mark, int markIndex = -1);
+    // Inserts a run at the cursor: by its index when inserting directly and it has one.
+    void insertText(const QString& text, const QTextCharFormat& format, int formatIndex);
     // Gives the cursor's paragraph the format, moving it into or out of a list as the format says.
     void formatCurrentBlock(const rtf::ParaFormat& format);
 

@@ -227,19 +227,6 @@ TEST(EngineCost, LayingOutPicturesTakesTheSameTimePerPicture) {
     EXPECT_LT(large / small, 8.0) << small << " s, then " << large << " s";
 }
 
-// Paragraphs of a few dozen characters, each character in a font of its own from a font table of `n`.
-std::string fontsInParagraphs(int n) {
-    std::string doc = "{\\rtf1\\ansi{\\fonttbl";
-    for (int i = 0; i < n; ++i)
-        doc += "{\\f" + std::to_string(i) + " Face " + std::to_string(i) + ";}";
-    doc += "}";
-    for (int i = 0; i < n; ++i) {
-        doc += "\\f" + std::to_string(i) + " x";
-        if (i % 40 == 39) doc += "\\par\r\n";
-    }
-    return doc + "}";
-}
-
 // Qt's font cache sweeps every font it holds each time it adds one: with a family handed to it for
 // each of thousands of faces, laying such a document out took the square of their number (a 1.6 MB
 // document, 139 s). Qt is now handed a bounded number of families, and the document keeps the names.
@@ -248,7 +235,7 @@ TEST(EngineCost, ThousandsOfFontsHandQtABoundedNumberOfFamilies) {
     const int faces = int(kMaxNamedFaces) + 500;
     RichEditWindow window;
     window.exLimitText(-1);
-    streamInString(window, SF_RTF, fontsInParagraphs(faces));
+    streamInString(window, SF_RTF, fontPerCharacter(faces));
     QSet<QString> families;
     for (const QTextFormat& f : window.document()->allFormats()) {
         if (!f.isCharFormat()) continue;
@@ -257,7 +244,7 @@ TEST(EngineCost, ThousandsOfFontsHandQtABoundedNumberOfFamilies) {
     }
     EXPECT_LE(families.size(), qsizetype(kMaxNamedFaces) + 4);
     const std::string rtf = streamOutString(window, SF_RTF);
-    EXPECT_NE(rtf.find("Face " + std::to_string(faces - 1) + ";"), std::string::npos);
+    EXPECT_NE(rtf.find(" F" + std::to_string(faces - 1) + ";"), std::string::npos);
     forgetNamedFaces();
 }
 
