@@ -2,8 +2,9 @@
 
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
-#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
+#include <QTextListFormat>
 
 #include <private/qtextdocument_p.h>
 
@@ -21,15 +22,42 @@ int blockFormatIndex(QTextDocument& document, const QTextBlockFormat& format) {
     return QTextDocumentPrivate::get(&document)->formatCollection()->indexForFormat(format);
 }
 
-void insertText(QTextCursor& cursor, const QString& text, int charFormat) {
-    if (text.isEmpty()) return;
-    if (cursor.hasSelection()) cursor.removeSelectedText();
-    QTextDocumentPrivate::get(cursor.document())->insert(cursor.position(), text, charFormat);
+namespace {
+
+// Qt's own switch for insertions that move cursors by other means.
+class NoCursorMoves {
+public:
+    explicit NoCursorMoves(QTextDocumentPrivate* d) : m_d(d), m_was(d->blockCursorAdjustment) {
+        m_d->blockCursorAdjustment = true;
+    }
+    ~NoCursorMoves() { m_d->blockCursorAdjustment = m_was; }
+    NoCursorMoves(const NoCursorMoves&) = delete;
+    NoCursorMoves& operator=(const NoCursorMoves&) = delete;
+
+private:
+    QTextDocumentPrivate* m_d;
+    bool m_was;
+};
+
+} // namespace
+
+int insertText(QTextDocument& document, int at, const QString& text, int charFormat) {
+    if (text.isEmpty()) return at;
+    QTextDocumentPrivate* d = QTextDocumentPrivate::get(&document);
+    NoCursorMoves still(d);
+    d->insert(at, text, charFormat);
+    return at + int(text.size());
 }
 
-void insertBlock(QTextCursor& cursor, int blockFormat, int charFormat) {
-    if (cursor.hasSelection()) cursor.removeSelectedText();
-    QTextDocumentPrivate::get(cursor.document())->insertBlock(cursor.position(), blockFormat, charFormat);
+int insertBlock(QTextDocument& document, int at, int blockFormat, int charFormat) {
+    QTextDocumentPrivate* d = QTextDocumentPrivate::get(&document);
+    NoCursorMoves still(d);
+    d->insertBlock(at, blockFormat, charFormat);
+    return at + 1;
+}
+
+QTextList* createList(QTextDocument& document, const QTextListFormat& format) {
+    return static_cast<QTextList*>(QTextDocumentPrivate::get(&document)->createObject(format));
 }
 
 } // namespace richedit::direct

@@ -5,16 +5,20 @@
 // Looking a format up once and inserting by its index skips all of that.
 //
 // This is the one place that reaches into Qt's private document API (QTextDocumentPrivate); what it
-// does is exactly what QTextCursor does after the format lookup: the same insertion calls, the same
-// undo records, the same cursor moves.
+// does is exactly what QTextCursor does after the format lookup: the same insertion calls and the
+// same undo records. It moves no cursor: after every insertion Qt walks the document's whole set of
+// cursors to move them, which costs as much as the insertion, so the caller keeps the position and
+// moves its cursor when it next needs it. Other cursors of the document stay where they were, so
+// this is for loads, which put every cursor back at the start.
 #pragma once
 
 #include <QString>
 
 class QTextBlockFormat;
 class QTextCharFormat;
-class QTextCursor;
 class QTextDocument;
+class QTextList;
+class QTextListFormat;
 
 namespace richedit::direct {
 
@@ -23,10 +27,14 @@ namespace richedit::direct {
 int charFormatIndex(QTextDocument& document, const QTextCharFormat& format);
 int blockFormatIndex(QTextDocument& document, const QTextBlockFormat& format);
 
-// Insert at the cursor, which moves past what went in. `text` holds no paragraph separator.
-void insertText(QTextCursor& cursor, const QString& text, int charFormat);
-// A new paragraph at the cursor: the cursor's paragraph ends there and the new one, of this format
-// with this mark, holds what followed the cursor.
-void insertBlock(QTextCursor& cursor, int blockFormat, int charFormat);
+// Inserts at `at` and returns the position after what went in. `text` holds no paragraph separator.
+int insertText(QTextDocument& document, int at, const QString& text, int charFormat);
+// A new paragraph at `at`: the paragraph there ends and the new one, of this format with this mark,
+// holds what followed; returns the position after the separator. A block format naming a list
+// makes the paragraph an item of that list.
+int insertBlock(QTextDocument& document, int at, int blockFormat, int charFormat);
+// A list of this format with no items yet, as QTextCursor::createList makes before it moves the
+// cursor's paragraph into it.
+QTextList* createList(QTextDocument& document, const QTextListFormat& format);
 
 } // namespace richedit::direct

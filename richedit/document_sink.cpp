@@ -1,6 +1,5 @@
 #include "richedit/document_sink.h"
 
-#include "richedit/direct_insertion.h"
 #include "richedit/document_bridge.h"
 
 #include <QTextBlock>
@@ -19,8 +18,8 @@ void DocumentSink::Paragraph::clear() {
     lastRunIsText = false;
 }
 
-DocumentSink::DocumentSink(QTextCursor& cursor, Mode mode, const Options& options)
-    : m_cursor(cursor), m_mode(mode), m_options(options), m_writer(cursor), m_document(cursor.document()) {
+DocumentSink::DocumentSink(QTextCursor& at, Mode mode, const Options& options)
+    : m_mode(mode), m_options(options), m_writer(at), m_document(at.document()) {
     if (!m_document) {
         m_closed = true;
         return;
@@ -31,17 +30,17 @@ DocumentSink::DocumentSink(QTextCursor& cursor, Mode mode, const Options& option
         m_document->setUndoRedoEnabled(false);
         // Cleared inside the edit block, the whole load reaches the layout as one change covering
         // the whole document, which Qt lays out lazily (a step now, the rest from its timer).
-        m_cursor = QTextCursor(m_document);
-        m_cursor.beginEditBlock();
+        cursor() = QTextCursor(m_document);
+        cursor().beginEditBlock();
         m_document->clear();
         m_writer.insertDirectly();
         return;
     }
-    m_cursor.beginEditBlock();
-    if (m_cursor.hasSelection()) m_cursor.removeSelectedText();
-    m_ownFormat = m_cursor.blockFormat();
-    m_ownMark = m_cursor.block().charFormat();
-    m_ownList = m_cursor.currentList();
+    cursor().beginEditBlock();
+    if (cursor().hasSelection()) cursor().removeSelectedText();
+    m_ownFormat = cursor().blockFormat();
+    m_ownMark = cursor().block().charFormat();
+    m_ownList = cursor().currentList();
     m_hadList = m_ownList;
     if (m_ownList) m_ownListFormat = m_ownList->format();
 }
@@ -189,7 +188,7 @@ void DocumentSink::write(Paragraph& p, bool last) {
     if (m_mode == Mode::Load) {
         if (first) {
             m_writer.formatCurrentBlock(p.format);
-            m_cursor.setBlockCharFormat(p.mark);
+            cursor().setBlockCharFormat(p.mark);
         } else if (repeatsLastBlock(p)) {
             ++m_repeats;
             return;
@@ -218,10 +217,10 @@ void DocumentSink::write(Paragraph& p, bool last) {
         // Its list emptied and went away when the first paragraph left it: start it again.
         QTextBlockFormat bf = m_ownFormat;
         bf.clearProperty(QTextFormat::ObjectIndex);
-        m_cursor.insertBlock(bf, m_ownMark);
-        m_cursor.createList(m_ownListFormat);
+        cursor().insertBlock(bf, m_ownMark);
+        cursor().createList(m_ownListFormat);
     } else {
-        m_cursor.insertBlock(m_ownFormat, m_ownMark);
+        cursor().insertBlock(m_ownFormat, m_ownMark);
     }
     insertRuns(p);
 }
@@ -245,14 +244,7 @@ void DocumentSink::rememberLastBlock(const Paragraph& p) {
 
 void DocumentSink::flushRepeats() {
     if (m_repeats == 0) return;
-    // Each separator opens a paragraph with the cursor's paragraph format and this mark.
-    if (m_writer.direct() && m_lastBlockMarkIndex >= 0) {
-        const int blockFormat = direct::blockFormatIndex(*m_document, m_cursor.blockFormat());
-        for (qsizetype i = 0; i < m_repeats; ++i)
-            direct::insertBlock(m_cursor, blockFormat, m_lastBlockMarkIndex);
-    } else {
-        m_cursor.insertText(QString(m_repeats, QChar::ParagraphSeparator), m_lastBlockMark);
-    }
+    m_writer.repeatBlock(m_repeats, m_lastBlockMark, m_lastBlockMarkIndex);
     m_repeats = 0;
 }
 
@@ -260,7 +252,7 @@ void DocumentSink::close() {
     flushRepeats();
     m_closed = true;
     if (m_mode == Mode::Load && !m_infoStored) storeDocumentFacts(*m_document, rtf::DocumentInfo{});
-    m_cursor.endEditBlock();
+    cursor().endEditBlock();
     if (m_mode == Mode::Load) {
         m_document->setUndoRedoEnabled(m_undoWas);
         registerObjectHandler(*m_document);

@@ -104,7 +104,9 @@ private:
     void writeAfterTable(Paragraph& p, bool last);
     void finishRow();
 
-    QTextCursor& m_cursor;
+    // The writer's cursor, which it keeps up to date (see ParagraphWriter::cursor).
+    QTextCursor& cursor() { return m_writer.cursor(); }
+
     Mode m_mode;
     Options m_options;
     ParagraphWriter m_writer;

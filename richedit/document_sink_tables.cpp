@@ -72,12 +72,12 @@ void DocumentSink::writeTable() {
     definitions.reserve(m_tableRows.size());
     for (const Row& r : m_tableRows)
         definitions.push_back(&r.definition);
-    QTextTable* table = createTable(m_cursor, definitions);
+    QTextTable* table = createTable(cursor(), definitions);
     ++m_written;
     for (std::size_t r = 0; r < m_tableRows.size(); ++r) {
         const Row& row = m_tableRows[r];
         for (std::size_t i = 0; i < row.cells.size(); ++i) {
-            m_cursor = table->cellAt(int(r), int(i)).firstCursorPosition();
+            cursor() = table->cellAt(int(r), int(i)).firstCursorPosition();
             bool first = true;
             for (const Paragraph& p : row.cells[i]) {
                 if (first) {
@@ -91,7 +91,7 @@ void DocumentSink::writeTable() {
             }
         }
     }
-    m_cursor.setPosition(table->lastPosition() + 1);
+    cursor().setPosition(table->lastPosition() + 1);
     m_tableRows.clear();
     m_tableColumns = 0;
 }
@@ -127,7 +127,7 @@ void DocumentSink::writeAfterTable(Paragraph& p, bool last) {
         return;
     }
     m_writer.formatCurrentBlock(p.format);
-    m_cursor.setBlockCharFormat(p.mark);
+    cursor().setBlockCharFormat(p.mark);
     insertRuns(p);
     // Blank paragraphs after it repeat this one, not the last one before the table.
     if (m_mode == Mode::Load) rememberLastBlock(p);

@@ -4,6 +4,7 @@
 #include "richedit/format_conversion.h"
 
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextList>
 
 #include <functional>
@@ -107,6 +108,12 @@ const QTextBlockFormat& ParagraphWriter::blockFormat(const rtf::ParaFormat& form
     return it->second;
 }
 
+const QTextListFormat& ParagraphWriter::listFormat(const rtf::ParaFormat& format) {
+    auto it = m_listFormats.find(format);
+    if (it == m_listFormats.end()) it = m_listFormats.emplace(format, toQtListFormat(format)).first;
+    return it->second;
+}
+
 namespace {
 
 std::int64_t levelKey(std::int32_t listId, std::int32_t level) {
@@ -143,18 +150,64 @@ void ParagraphWriter::rememberLevel(QTextList* list, const rtf::ParaFormat& form
     m_listFormat = format;
 }
 
+QTextCursor& ParagraphWriter::cursor() {
+    if (m_at >= 0) {
+        m_cursor.setPosition(m_at);
+        m_at = -1;
+    }
+    return m_cursor;
+}
+
+int ParagraphWriter::directPosition() {
+    if (m_at < 0) {
+        if (m_cursor.hasSelection()) m_cursor.removeSelectedText();
+        m_at = m_cursor.position();
+    }
+    return m_at;
+}
+
 void ParagraphWriter::insertText(const QString& text, const QTextCharFormat& format, int formatIndex) {
     if (m_direct && formatIndex >= 0)
-        direct::insertText(m_cursor, text, formatIndex);
+        m_at = direct::insertText(*m_cursor.document(), directPosition(), text, formatIndex);
     else
-        m_cursor.insertText(text, format);
+        cursor().insertText(text, format);
 }
 
 void ParagraphWriter::insertBlock(const QTextBlockFormat& format, const QTextCharFormat& mark, int markIndex) {
-    if (m_direct && markIndex >= 0)
-        direct::insertBlock(m_cursor, direct::blockFormatIndex(*m_cursor.document(), format), markIndex);
-    else
-        m_cursor.insertBlock(format, mark);
+    if (m_direct && markIndex >= 0) {
+        QTextDocument& document = *m_cursor.document();
+        m_at = direct::insertBlock(document, directPosition(), direct::blockFormatIndex(document, format), markIndex);
+    } else {
+        cursor().insertBlock(format, mark);
+    }
+}
+
+QTextList* ParagraphWriter::insertListBlock(const rtf::ParaFormat& format, const QTextCharFormat& mark,
+                                            int markIndex) {
+    if (!(m_direct && markIndex >= 0)) {
+        insertBlock(blockFormat(format), mark, markIndex);
+        return cursor().createList(listFormat(format));
+    }
+    // Made first, the list takes the paragraph as it goes in: no format change after it.
+    QTextList* list = direct::createList(*m_cursor.document(), listFormat(format));
+    QTextBlockFormat bf = blockFormat(format);
+    bf.setObjectIndex(list->objectIndex());
+    insertBlock(bf, mark, markIndex);
+    return list;
+}
+
+void ParagraphWriter::repeatBlock(qsizetype count, const QTextCharFormat& mark, int markIndex) {
+    if (count <= 0) return;
+    if (!(m_direct && markIndex >= 0)) {
+        cursor().insertText(QString(count, QChar::ParagraphSeparator), mark);
+        return;
+    }
+    QTextDocument& document = *m_cursor.document();
+    const int blockFormat = direct::blockFormatIndex(document, cursor().blockFormat());
+    int at = directPosition();
+    for (qsizetype i = 0; i < count; ++i)
+        at = direct::insertBlock(document, at, blockFormat, markIndex);
+    m_at = at;
 }
 
 void ParagraphWriter::startBlock(const rtf::ParaFormat& format, const QTextCharFormat& mark, int markIndex) {
@@ -167,8 +220,7 @@ void ParagraphWriter::startBlock(const rtf::ParaFormat& format, const QTextCharF
             rememberLevel(list, format);
             return;
         }
-        insertBlock(blockFormat(format), mark, markIndex);
-        rememberLevel(m_cursor.createList(toQtListFormat(format)), format);
+        rememberLevel(insertListBlock(format, mark, markIndex), format);
         return;
     }
     const bool numbered = format.numbering != rtf::Numbering::None;
@@ -179,12 +231,18 @@ void ParagraphWriter::startBlock(const rtf::ParaFormat& format, const QTextCharF
         insertBlock(bf, mark, markIndex);
         return;
     }
-    insertBlock(blockFormat(format), mark, markIndex);
-    beginList(format);
+    if (!numbered) {
+        insertBlock(blockFormat(format), mark, markIndex);
+        m_list = nullptr;
+        return;
+    }
+    m_list = insertListBlock(format, mark, markIndex);
+    m_listFormat = format;
 }
 
 void ParagraphWriter::formatCurrentBlock(const rtf::ParaFormat& format) {
-    const QTextBlock block = m_cursor.block();
+    QTextCursor& c = cursor();
+    const QTextBlock block = c.block();
     QTextList* list = block.textList();
     const bool numbered = format.numbering != rtf::Numbering::None;
     // setBlockFormat sets the list membership too (none unless the format names a list).
@@ -192,14 +250,14 @@ void ParagraphWriter::formatCurrentBlock(const rtf::ParaFormat& format) {
     if (inListTable(format)) {
         if (QTextList* open = continuedLevel(format)) {
             bf.setObjectIndex(open->objectIndex());
-            m_cursor.setBlockFormat(bf);
+            c.setBlockFormat(bf);
             rememberLevel(open, format);
             return;
         }
     }
     if (list && numbered && sameList(fromQtBlockFormat(block), format)) {
         bf.setObjectIndex(list->objectIndex());
-        m_cursor.setBlockFormat(bf);
+        c.setBlockFormat(bf);
         if (inListTable(format)) rememberLevel(list, format);
         m_list = list;
         m_listFormat = format;
@@ -209,13 +267,13 @@ void ParagraphWriter::formatCurrentBlock(const rtf::ParaFormat& format) {
     QTextList* previousList = previous.isValid() ? previous.textList() : nullptr;
     if (numbered && previousList && sameList(fromQtBlockFormat(previous), format)) {
         bf.setObjectIndex(previousList->objectIndex());
-        m_cursor.setBlockFormat(bf);
+        c.setBlockFormat(bf);
         if (inListTable(format)) rememberLevel(previousList, format);
         m_list = previousList;
         m_listFormat = format;
         return;
     }
-    m_cursor.setBlockFormat(bf);
+    c.setBlockFormat(bf);
     beginList(format);
     if (inListTable(format)) rememberLevel(m_list, format);
 }
@@ -225,7 +283,7 @@ void ParagraphWriter::beginList(const rtf::ParaFormat& format) {
         m_list = nullptr;
         return;
     }
-    m_list = m_cursor.createList(toQtListFormat(format));
+    m_list = cursor().createList(listFormat(format));
     m_listFormat = format;
 }
 

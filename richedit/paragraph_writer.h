@@ -11,6 +11,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextList>
+#include <QTextListFormat>
 
 #include <string_view>
 #include <unordered_map>
@@ -41,13 +42,17 @@ public:
     };
 
     // From now on, paragraphs go in by format index instead of through the cursor (see
-    // direct_insertion.h). Only for a writer whose document is not cleared while it lives.
+    // direct_insertion.h). Only for loads, and a writer whose document is not cleared while it lives.
     void insertDirectly() { m_direct = true; }
-    bool direct() const { return m_direct; }
+
+    // The cursor, standing after what was written. Direct insertion leaves it behind and this
+    // moves it up, so everything else that uses the cursor takes it from here.
+    QTextCursor& cursor();
 
     // Converting an rtf format costs more than looking it up, so each distinct one is converted once.
     const CharEntry& charFormat(const rtf::CharFormat& format);
     const QTextBlockFormat& blockFormat(const rtf::ParaFormat& format);
+    const QTextListFormat& listFormat(const rtf::ParaFormat& format);
     // The last character format looked up, or the given one when there was none yet: what typing
     // into an empty paragraph after the text so far would use.
     const CharEntry& lastCharFormat(const rtf::CharFormat& fallback);
@@ -59,10 +64,16 @@ public:
     void insertText(const QString& text, const QTextCharFormat& format, int formatIndex);
     // Gives the cursor's paragraph the format, moving it into or out of a list as the format says.
     void formatCurrentBlock(const rtf::ParaFormat& format);
+    // `count` new paragraphs with the cursor's paragraph format and this mark.
+    void repeatBlock(qsizetype count, const QTextCharFormat& mark, int markIndex);
 
 private:
+    // Where direct insertion goes on.
+    int directPosition();
     void beginList(const rtf::ParaFormat& format);
     void insertBlock(const QTextBlockFormat& format, const QTextCharFormat& mark, int markIndex);
+    // A new paragraph that is the first item of a new list of the format's kind.
+    QTextList* insertListBlock(const rtf::ParaFormat& format, const QTextCharFormat& mark, int markIndex);
     // A paragraph of a list table's list: the QTextList of its list and level that it continues,
     // or null when it starts one (a paragraph restarts the deeper levels of its list).
     QTextList* continuedLevel(const rtf::ParaFormat& format);
@@ -70,6 +81,7 @@ private:
 
     QTextCursor& m_cursor;
     bool m_direct = false;
+    int m_at = -1; // where direct insertion got to, while the cursor lags behind
     std::unordered_map<rtf::CharFormat, CharEntry, CharFormatHash> m_charFormats;
     // Text switches back and forth between a few formats (bold on, bold off): the last ones looked
     // up are compared before the map is hashed.
@@ -84,6 +96,7 @@ private:
     std::unordered_map<rtf::ParaFormat, QTextBlockFormat, ParaFormatHash> m_blockFormats;
     const rtf::ParaFormat* m_lastParaKey = nullptr;
     const QTextBlockFormat* m_lastBlock = nullptr;
+    std::unordered_map<rtf::ParaFormat, QTextListFormat, ParaFormatHash> m_listFormats;
     QTextList* m_list = nullptr;
     rtf::ParaFormat m_listFormat;
     // The open QTextList of each list and level (listId * 16 + level), with the format that made it.
