@@ -1,7 +1,13 @@
 #include "richedit/rtf/rtf_tokenizer.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace rtf {
 
@@ -27,6 +33,28 @@ inline int hexValue(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
+}
+
+// Where the run of text from `i` ends: the first stop byte, or `n`.
+std::size_t textEnd(const unsigned char* bytes, std::size_t i, std::size_t n) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: text runs between control words are often long.
+    const __m128i open = _mm_set1_epi8('{');
+    const __m128i close = _mm_set1_epi8('}');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const __m128i braces = _mm_or_si128(_mm_cmpeq_epi8(v, open), _mm_cmpeq_epi8(v, close));
+        const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf));
+        const __m128i stops = _mm_or_si128(_mm_or_si128(braces, breaks), _mm_cmpeq_epi8(v, backslash));
+        if (const int mask = _mm_movemask_epi8(stops)) return i + std::size_t(__builtin_ctz(unsigned(mask)));
+    }
+#endif
+    while (i < n && !kTextStops[bytes[i]])
+        ++i;
+    return i;
 }
 
 // Larger values are no longer accumulated; they clamp to 32 bits anyway.
@@ -59,6 +87,42 @@ bool Tokenizer::finishWord(Token& token) {
         m_state = State::Binary;
     }
     return true;
+}
+
+bool Tokenizer::wholeWord(Token& token) {
+    const char* d = m_data;
+    const std::size_t n = m_size;
+    std::size_t i = m_pos;
+    while (i < n && isLetter(d[i]))
+        ++i;
+    if (i >= n) return false;
+    const std::size_t letters = i - m_pos;
+    bool negative = false;
+    bool hasDigits = false;
+    std::int64_t number = 0;
+    bool spaceEnds = true;
+    if (d[i] == '-') {
+        if (i + 1 >= n) return false;
+        ++i;
+        if (isDigit(d[i]))
+            negative = true;
+        else
+            spaceEnds = false; // the hyphen is dropped and what follows it is read as usual
+    }
+    if (spaceEnds && isDigit(d[i])) {
+        for (; i < n && isDigit(d[i]); ++i)
+            if (number < kNumberCeiling) number = number * 10 + (d[i] - '0');
+        if (i >= n) return false;
+        hasDigits = true;
+    }
+    if (spaceEnds && d[i] == ' ') ++i;
+    m_wordLength = std::min(letters, kMaxWordLength);
+    std::memcpy(m_word, d + m_pos, m_wordLength);
+    m_negative = negative;
+    m_hasDigits = hasDigits;
+    m_number = number;
+    m_pos = i;
+    return finishWord(token);
 }
 
 bool Tokenizer::next(Token& token) {
@@ -98,10 +162,7 @@ bool Tokenizer::next(Token& token) {
                 continue;
             default: {
                 const std::size_t start = m_pos;
-                const auto* bytes = reinterpret_cast<const unsigned char*>(m_data);
-                std::size_t i = m_pos + 1;
-                while (i < m_size && !kTextStops[bytes[i]])
-                    ++i;
+                const std::size_t i = textEnd(reinterpret_cast<const unsigned char*>(m_data), m_pos + 1, m_size);
                 m_pos = i;
                 token.type = TokenType::Text;
                 token.text = std::string_view(m_data + start, i - start);
@@ -110,6 +171,7 @@ bool Tokenizer::next(Token& token) {
             }
         }
         case State::Backslash: {
+            if (isLetter(m_data[m_pos]) && wholeWord(token)) return true;
             const char c = m_data[m_pos++];
             if (isLetter(c)) {
                 m_word[0] = c;

@@ -45,6 +45,9 @@ private:
     enum class State : std::uint8_t { Normal, Backslash, Word, Sign, Digits, Hex1, Hex2, Binary };
 
     bool finishWord(Token& token);
+    // A control word that ends inside the chunk, read in one pass; false (nothing read) when the
+    // chunk ends first and the word goes through the states instead.
+    bool wholeWord(Token& token);
 
     const char* m_data = nullptr;
     std::size_t m_size = 0;
