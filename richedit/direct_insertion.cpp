@@ -41,11 +41,17 @@ private:
 
 } // namespace
 
-int insertText(QTextDocument& document, int at, const QString& text, int charFormat) {
+int insertText(QTextDocument& document, int at, QStringView text, int charFormat) {
     if (text.isEmpty()) return at;
     QTextDocumentPrivate* d = QTextDocumentPrivate::get(&document);
     NoCursorMoves still(d);
-    d->insert(at, text, charFormat);
+    // Qt appends the text to its buffer, so a view of the caller's text will do, unless the buffer
+    // is null: appending to a null string shares the viewed data instead of copying it. (A document
+    // always holds its last paragraph mark, so that never happens; the copy is the safe way if it did.)
+    const QString view = d->buffer().isNull()
+                             ? text.toString()
+                             : QString::fromRawData(reinterpret_cast<const QChar*>(text.data()), text.size());
+    d->insert(at, view, charFormat);
     return at + int(text.size());
 }
 

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 class QTextBlockFormat;
 class QTextCharFormat;
@@ -28,7 +29,7 @@ int charFormatIndex(QTextDocument& document, const QTextCharFormat& format);
 int blockFormatIndex(QTextDocument& document, const QTextBlockFormat& format);
 
 // Inserts at `at` and returns the position after what went in. `text` holds no paragraph separator.
-int insertText(QTextDocument& document, int at, const QString& text, int charFormat);
+int insertText(QTextDocument& document, int at, QStringView text, int charFormat);
 // A new paragraph at `at`: the paragraph there ends and the new one, of this format with this mark,
 // holds what followed; returns the position after the separator. A block format naming a list
 // makes the paragraph an item of that list.

@@ -10,6 +10,7 @@
 namespace richedit {
 
 void DocumentSink::Paragraph::clear() {
+    text.resize(0);
     runs.clear();
     format = rtf::ParaFormat{};
     mark = QTextCharFormat();
@@ -79,26 +80,27 @@ bool DocumentSink::beginContent() {
     return true;
 }
 
-void DocumentSink::append(QString text, const QTextCharFormat& format, int formatIndex, bool mergeable) {
+void DocumentSink::takeRun(qsizetype start, const QTextCharFormat* format, QTextCharFormat own, int formatIndex) {
     Paragraph& p = m_current;
-    const qsizetype wanted = text.size();
+    const qsizetype wanted = p.text.size() - start;
     qsizetype granted = take(wanted);
     if (granted < wanted) {
         // Never keep half of a surrogate pair.
-        if (granted > 0 && text.at(granted - 1).isHighSurrogate()) {
+        if (granted > 0 && p.text.at(start + granted - 1).isHighSurrogate()) {
             --granted;
             --m_used;
         }
-        text.truncate(granted);
+        p.text.truncate(start + granted);
     }
-    if (text.isEmpty()) return;
-    if (mergeable && p.lastRunIsText && m_lastTextFormat == &format) {
-        p.runs.back().text += text;
+    if (granted == 0) return;
+    const bool mergeable = format != nullptr;
+    if (mergeable && p.lastRunIsText && m_lastTextFormat == format) {
+        p.runs.back().length += granted;
         return;
     }
-    p.runs.push_back(Run{std::move(text), format, formatIndex});
+    p.runs.push_back(Run{start, granted, format, std::move(own), formatIndex});
     p.lastRunIsText = mergeable;
-    m_lastTextFormat = mergeable ? &format : nullptr;
+    m_lastTextFormat = format;
 }
 
 void DocumentSink::text(std::string_view utf8, const rtf::CharFormat& format) {
@@ -107,9 +109,15 @@ void DocumentSink::text(std::string_view utf8, const rtf::CharFormat& format) {
     if (m_truncated && m_current.hasMark) return;
     const ParagraphWriter::CharEntry& f = m_writer.charFormat(format);
     if (!m_current.hasMark) setMark(m_current, f);
-    QString text = qtText(utf8);
-    if (m_options.entered) text = m_options.entered(std::move(text));
-    append(std::move(text), f.format, f.index, true);
+    QString& text = m_current.text;
+    const qsizetype start = text.size();
+    appendQtText(text, utf8);
+    if (m_options.entered) {
+        const QString entered = m_options.entered(text.sliced(start));
+        text.truncate(start);
+        text += entered;
+    }
+    takeRun(start, &f.format, QTextCharFormat(), f.index);
 }
 
 void DocumentSink::object(rtf::EmbeddedObject&& object, const rtf::CharFormat& format) {
@@ -123,7 +131,9 @@ void DocumentSink::sharedObject(EmbeddedObjectPtr object, const rtf::CharFormat&
     if (m_truncated && m_current.hasMark) return;
     const ParagraphWriter::CharEntry& f = m_writer.charFormat(format);
     if (!m_current.hasMark) setMark(m_current, f);
-    append(QString(QChar::ObjectReplacementCharacter), makeObjectFormat(f.format, std::move(object)), -1, false);
+    const qsizetype start = m_current.text.size();
+    m_current.text += QChar::ObjectReplacementCharacter;
+    takeRun(start, nullptr, makeObjectFormat(f.format, std::move(object)), -1);
 }
 
 // The format a paragraph's mark gets: its first run's, or for an empty paragraph the one typing
@@ -136,6 +146,8 @@ void DocumentSink::fixMark(Paragraph& p) {
 void DocumentSink::recycle(Paragraph& p) {
     p.runs.clear();
     m_spareRuns = std::move(p.runs);
+    p.text.resize(0);
+    m_spareText = std::move(p.text);
 }
 
 void DocumentSink::setMark(Paragraph& p, const ParagraphWriter::CharEntry& mark) {
@@ -156,6 +168,7 @@ void DocumentSink::paragraphEnd(const rtf::ParaFormat& format) {
     m_ended = std::move(m_current);
     m_current.clear();
     m_current.runs = std::move(m_spareRuns);
+    m_current.text = std::move(m_spareText);
     m_lastTextFormat = nullptr;
     m_breakPending = true;
 }
@@ -227,7 +240,7 @@ void DocumentSink::write(Paragraph& p, bool last) {
 
 void DocumentSink::insertRuns(const Paragraph& p) {
     for (const Run& run : p.runs)
-        m_writer.insertText(run.text, run.format, run.formatIndex);
+        m_writer.insertText(QStringView(p.text).sliced(run.start, run.length), run.charFormat(), run.formatIndex);
 }
 
 bool DocumentSink::repeatsLastBlock(const Paragraph& p) const {

@@ -64,12 +64,18 @@ public:
     bool truncated() const { return m_truncated; }
 
 private:
+    // A run is a piece of its paragraph's text. A text run's format is one the writer keeps; an
+    // object's is its own, since it names the object.
     struct Run {
-        QString text;
-        QTextCharFormat format;
+        qsizetype start = 0;
+        qsizetype length = 0;
+        const QTextCharFormat* format = nullptr;
+        QTextCharFormat own;
         int formatIndex = -1; // in the document's collection, when the writer inserts directly
+        const QTextCharFormat& charFormat() const { return format ? *format : own; }
     };
     struct Paragraph {
+        QString text; // the runs' text, one after another
         std::vector<Run> runs;
         rtf::ParaFormat format;
         QTextCharFormat mark;
@@ -83,11 +89,13 @@ private:
     qsizetype take(qsizetype wanted);
     // Called before anything that belongs to the paragraph being filled.
     bool beginContent();
-    void append(QString text, const QTextCharFormat& format, int formatIndex, bool mergeable);
+    // The paragraph's text from `start` on is a new run (joining the last one when it is text of
+    // the same format), cut to the limit.
+    void takeRun(qsizetype start, const QTextCharFormat* format, QTextCharFormat own, int formatIndex);
     void setMark(Paragraph& p, const ParagraphWriter::CharEntry& mark);
     void fixMark(Paragraph& p);
-    // Gives the written paragraph's run storage to the next paragraph, which saves an allocation
-    // and its growth for every paragraph.
+    // Gives the written paragraph's run and text storage to the next paragraph, which saves
+    // allocations and their growth for every paragraph.
     void recycle(Paragraph& p);
     void write(Paragraph& p, bool last);
     void insertRuns(const Paragraph& p);
@@ -119,6 +127,7 @@ private:
     Paragraph m_current;
     std::optional<Paragraph> m_ended; // ended by its mark, written once something follows it
     std::vector<Run> m_spareRuns;
+    QString m_spareText;
     std::size_t m_written = 0;        // paragraphs written
     const QTextCharFormat* m_lastTextFormat = nullptr;
     rtf::ParaFormat m_lastBlockFormat; // of the last paragraph written on load

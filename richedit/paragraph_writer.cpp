@@ -3,6 +3,7 @@
 #include "richedit/direct_insertion.h"
 #include "richedit/format_conversion.h"
 
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
@@ -57,18 +58,18 @@ bool isBreak(char16_t u) {
 
 } // namespace
 
-QString qtText(std::string_view utf8) {
-    QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-    const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
-    const qsizetype size = text.size();
-    qsizetype i = 0;
-    while (i < size && !isBreak(data[i]))
-        ++i;
-    if (i == size) return text;
-    char16_t* out = reinterpret_cast<char16_t*>(text.data());
-    for (; i < size; ++i)
-        if (isBreak(out[i])) out[i] = QChar::LineSeparator;
-    return text;
+void appendQtText(QString& out, std::string_view utf8) {
+    // Decoded straight into the paragraph's text: no string of its own for every run. Each piece
+    // decodes on its own, as fromUtf8 decodes it (a byte order mark opening it is dropped).
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const qsizetype start = out.size();
+    out.resize(start + qsizetype(utf8.size())); // UTF-16 never takes more units than UTF-8 bytes
+    QChar* const begin = out.data() + start;
+    const QChar* end = decoder.appendToBuffer(begin, QByteArrayView(utf8.data(), qsizetype(utf8.size())));
+    out.truncate(start + (end - begin));
+    char16_t* data = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = start; i < out.size(); ++i)
+        if (isBreak(data[i])) data[i] = QChar::LineSeparator;
 }
 
 const ParagraphWriter::CharEntry& ParagraphWriter::charFormat(const rtf::CharFormat& format) {
@@ -166,11 +167,11 @@ int ParagraphWriter::directPosition() {
     return m_at;
 }
 
-void ParagraphWriter::insertText(const QString& text, const QTextCharFormat& format, int formatIndex) {
+void ParagraphWriter::insertText(QStringView text, const QTextCharFormat& format, int formatIndex) {
     if (m_direct && formatIndex >= 0)
         m_at = direct::insertText(*m_cursor.document(), directPosition(), text, formatIndex);
     else
-        cursor().insertText(text, format);
+        cursor().insertText(text.toString(), format);
 }
 
 void ParagraphWriter::insertBlock(const QTextBlockFormat& format, const QTextCharFormat& mark, int markIndex) {

@@ -18,10 +18,11 @@
 
 namespace richedit {
 
-// The model's text as Qt text: a line break inside a paragraph is U+000B in the model and U+2028 in
-// Qt; CR, LF and U+2029 inside a run become line breaks too, so they never split a block behind the
-// model's back (and every character still counts one position).
-QString qtText(std::string_view utf8);
+// The model's text as Qt text, appended to `out`: a line break inside a paragraph is U+000B in the
+// model and U+2028 in Qt; CR, LF and U+2029 inside a run become line breaks too, so they never split
+// a block behind the model's back (and every character still counts one position). The piece
+// decodes as QString::fromUtf8 decodes it on its own.
+void appendQtText(QString& out, std::string_view utf8);
 
 struct CharFormatHash {
     std::size_t operator()(const rtf::CharFormat& c) const noexcept;
@@ -61,7 +62,7 @@ public:
     // mark's index is used when inserting directly and it has one.
     void startBlock(const rtf::ParaFormat& format, const QTextCharFormat& mark, int markIndex = -1);
     // Inserts a run at the cursor: by its index when inserting directly and it has one.
-    void insertText(const QString& text, const QTextCharFormat& format, int formatIndex);
+    void insertText(QStringView text, const QTextCharFormat& format, int formatIndex);
     // Gives the cursor's paragraph the format, moving it into or out of a list as the format says.
     void formatCurrentBlock(const rtf::ParaFormat& format);
     // `count` new paragraphs with the cursor's paragraph format and this mark.

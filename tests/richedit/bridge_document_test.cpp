@@ -114,6 +114,33 @@ TEST(BridgeDocument, BreakCharactersInsideRunsAreLineBreaks) {
                                                           "e\xE2\x80\x9C");
 }
 
+// Runs are decoded into their paragraph's text one after another: each reads as QString::fromUtf8
+// reads it on its own, whatever bytes it holds, and nothing of one spills into the next.
+TEST(BridgeDocument, EachRunReadsAsUtf8OnItsOwn) {
+    const std::vector<std::string> runs = {
+        "\xEF\xBB\xBF"
+        "bom",
+        "cut \xC3",
+        "\xA9 stray",
+        "\xFF\xFE",
+        "pair \xF0\x9F\x98\x80",
+        "",
+        "\xE2\x80",
+        "end",
+    };
+    std::vector<rtf::Run> model;
+    QString want;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        // Alternating formats keep every piece a run of its own.
+        model.push_back(textRun(runs[i], i % 2 ? bold() : rtf::CharFormat{}));
+        want += QString::fromUtf8(runs[i].data(), qsizetype(runs[i].size()));
+    }
+    QTextDocument doc;
+    richedit::loadDocument(doc, document({paragraph(model)}));
+    EXPECT_EQ(doc.begin().text(), want);
+    EXPECT_EQ(doc.blockCount(), 1);
+}
+
 TEST(BridgeDocument, LoadReplacesEverythingAndKeepsTheUndoSetting) {
     QTextDocument doc;
     doc.setPlainText("old text\nold paragraph");
