@@ -72,9 +72,19 @@ void appendQtText(QString& out, std::string_view utf8) {
         if (isBreak(data[i])) data[i] = QChar::LineSeparator;
 }
 
+namespace {
+
+// Formats that differ mostly differ in these; comparing them first spares comparing the face names.
+bool sameFormat(const rtf::CharFormat& a, const rtf::CharFormat& b) {
+    return a.sizeTwips == b.sizeTwips && a.weight == b.weight && a.italic == b.italic &&
+           a.underline == b.underline && a.textColor == b.textColor && a.backColor == b.backColor && a == b;
+}
+
+} // namespace
+
 const ParagraphWriter::CharEntry& ParagraphWriter::charFormat(const rtf::CharFormat& format) {
     for (const Recent& r : m_recent)
-        if (r.key && *r.key == format) return *(m_last = r.entry);
+        if (r.key && sameFormat(*r.key, format)) return *(m_last = r.entry);
     auto it = m_charFormats.find(format);
     if (it == m_charFormats.end()) {
         it = m_charFormats.emplace(format, CharEntry{toQtCharFormat(format)}).first;

@@ -168,8 +168,12 @@ void RichEditWindow::EditScope::close() {
 
 QString RichEditWindow::EditScope::entered(QString text) const {
     Q_ASSERT(m_rules.entersText);
-    if (m_w.m_styles & ES_UPPERCASE) return text.toUpper();
+    if (changesText()) return text.toUpper();
     return text;
+}
+
+bool RichEditWindow::EditScope::changesText() const {
+    return m_w.m_styles & ES_UPPERCASE;
 }
 
 void RichEditWindow::EditScope::enter(rtf::Document& model) const {

@@ -180,8 +180,9 @@ private:
 
         // False when the edit is refused (a user's edit of a read-only window): change nothing.
         bool allowed() const { return m_allowed; }
-        // Text entering the document under ES_UPPERCASE.
+        // Text entering the document under ES_UPPERCASE; whether that changes anything.
         QString entered(QString text) const;
+        bool changesText() const;
         void enter(rtf::Document& model) const;
         // How many of `wanted` characters the text limit lets replace what this edit replaces.
         int room(int wanted) const;

@@ -179,9 +179,15 @@ void ReaderImpl::commitColor() {
 }
 
 const FontEntry* ReaderImpl::findFont(std::int32_t number) const {
+    // Text switches between a few fonts, and each switch looks its font up twice.
+    if (m_lastFound.valid && m_lastFound.number == number && m_lastFound.defaultFont == m_defaultFont &&
+        m_lastFound.fontCount == m_fonts.size())
+        return m_lastFound.entry;
     auto it = m_fonts.find(number < 0 ? m_defaultFont : number);
     if (it == m_fonts.end() && number >= 0) it = m_fonts.find(m_defaultFont);
-    return it == m_fonts.end() ? nullptr : &it->second;
+    const FontEntry* found = it == m_fonts.end() ? nullptr : &it->second;
+    m_lastFound = LastFound{true, number, m_defaultFont, m_fonts.size(), found};
+    return found;
 }
 
 std::uint32_t ReaderImpl::fontEntryCodePage(const FontEntry& f) const {

@@ -341,6 +341,15 @@ private:
 
     // fonts and colours
     std::unordered_map<std::int32_t, reader::FontEntry> m_fonts;
+    // The last font looked up, while the font table and the default font stay as they were.
+    struct LastFound {
+        bool valid = false;
+        std::int32_t number = 0;
+        std::int32_t defaultFont = 0;
+        std::size_t fontCount = 0;
+        const reader::FontEntry* entry = nullptr;
+    };
+    mutable LastFound m_lastFound;
     std::unordered_map<std::string, std::int32_t> m_fontsByName; // for SYMBOL fields
     reader::FontEntry m_font;
     std::int32_t m_fontNumber = 0;
