@@ -1,5 +1,7 @@
 #include "richedit/rtf/rtf_codepage.h"
 
+#include "richedit/rtf/byte_scan.h"
+
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -277,9 +279,8 @@ void ByteDecoder::decode(std::string_view bytes, std::string& out) {
     while (i < n) {
         if (!m_hasLead) {
             // ASCII runs are copied as they are: every page we handle keeps ASCII in place.
-            std::size_t start = i;
-            while (i < n && static_cast<unsigned char>(bytes[i]) < 0x80)
-                ++i;
+            const std::size_t start = i;
+            i = findNonAscii(reinterpret_cast<const unsigned char*>(bytes.data()), i, n);
             if (i > start) out.append(bytes.data() + start, i - start);
             if (i >= n) break;
         }
