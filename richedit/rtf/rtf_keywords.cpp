@@ -376,10 +376,22 @@ constexpr std::array<std::int16_t, kSlots> kSlotOf = makeSlots();
 
 } // namespace
 
+namespace {
+
+// Control words are a few letters long: a plain loop beats a call to memcmp for each one.
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+} // namespace
+
 KeywordInfo lookupKeyword(std::string_view word) {
     for (std::size_t at = hashName(word) & (kSlots - 1); kSlotOf[at] >= 0; at = (at + 1) & (kSlots - 1)) {
         const Entry& e = kKeywords[std::size_t(kSlotOf[at])];
-        if (e.name == word) return {e.keyword, e.kind, e.character};
+        if (sameName(e.name, word)) return {e.keyword, e.kind, e.character};
     }
     return {};
 }
