@@ -80,11 +80,22 @@ bool sameFormat(const rtf::CharFormat& a, const rtf::CharFormat& b) {
            a.underline == b.underline && a.textColor == b.textColor && a.backColor == b.backColor && a == b;
 }
 
+// No string is hashed: the face name counts by its length and first letter. (Not "slots": Qt
+// defines that word away.)
+std::size_t quickSlot(const rtf::CharFormat& c, std::size_t slotCount) {
+    std::uint64_t h = std::uint64_t(std::uint32_t(c.sizeTwips)) << 32 | std::uint64_t(c.weight) << 16 |
+                      std::uint64_t(c.italic) << 8 | std::uint64_t(c.underline);
+    h = (h ^ (std::uint64_t(c.textColor) << 32 | c.backColor)) * 0x9E3779B97F4A7C15ULL;
+    const std::uint64_t face = c.face.size() << 8 | (c.face.empty() ? 0U : unsigned(static_cast<unsigned char>(c.face[0])));
+    h = (h ^ face ^ std::uint64_t(c.offsetTwips) << 24) * 0xC2B2AE3D27D4EB4FULL;
+    return std::size_t(h >> 32) & (slotCount - 1);
+}
+
 } // namespace
 
 const ParagraphWriter::CharEntry& ParagraphWriter::charFormat(const rtf::CharFormat& format) {
-    for (const Recent& r : m_recent)
-        if (r.key && sameFormat(*r.key, format)) return *(m_last = r.entry);
+    Slot& slot = m_slots[quickSlot(format, kSlots)];
+    if (slot.key && sameFormat(*slot.key, format)) return *(m_last = slot.entry);
     auto it = m_charFormats.find(format);
     if (it == m_charFormats.end()) {
         it = m_charFormats.emplace(format, CharEntry{toQtCharFormat(format)}).first;
@@ -100,8 +111,7 @@ const ParagraphWriter::CharEntry& ParagraphWriter::charFormat(const rtf::CharFor
             (void)(entry.format == probe);
         }
     }
-    m_recent[m_nextRecent] = Recent{&it->first, &it->second};
-    m_nextRecent = (m_nextRecent + 1) % kRecent;
+    slot = Slot{&it->first, &it->second};
     m_last = &it->second;
     return it->second;
 }

@@ -13,6 +13,7 @@
 #include <QTextList>
 #include <QTextListFormat>
 
+#include <array>
 #include <string_view>
 #include <unordered_map>
 
@@ -84,15 +85,15 @@ private:
     bool m_direct = false;
     int m_at = -1; // where direct insertion got to, while the cursor lags behind
     std::unordered_map<rtf::CharFormat, CharEntry, CharFormatHash> m_charFormats;
-    // Text switches back and forth between a few formats (bold on, bold off): the last ones looked
-    // up are compared before the map is hashed.
-    struct Recent {
+    // Hashing a format (its face name above all) and comparing it in the map costs more than the
+    // rest of a run's way in, and a document uses a few hundred formats over and over: a slot
+    // chosen by a quick hash of the fields that tell formats apart is compared before the map.
+    struct Slot {
         const rtf::CharFormat* key = nullptr;
         const CharEntry* entry = nullptr;
     };
-    static constexpr std::size_t kRecent = 4;
-    Recent m_recent[kRecent];
-    std::size_t m_nextRecent = 0;
+    static constexpr std::size_t kSlots = 256;
+    std::array<Slot, kSlots> m_slots{};
     const CharEntry* m_last = nullptr;
     std::unordered_map<rtf::ParaFormat, QTextBlockFormat, ParaFormatHash> m_blockFormats;
     const rtf::ParaFormat* m_lastParaKey = nullptr;
