@@ -2,12 +2,14 @@
 
 #include "richedit/direct_insertion.h"
 #include "richedit/format_conversion.h"
+#include "richedit/rtf/byte_scan.h"
 
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
 
+#include <cstring>
 #include <functional>
 
 namespace richedit {
@@ -67,6 +69,9 @@ void appendQtText(QString& out, std::string_view utf8) {
     QChar* const begin = out.data() + start;
     const QChar* end = decoder.appendToBuffer(begin, QByteArrayView(utf8.data(), qsizetype(utf8.size())));
     out.truncate(start + (end - begin));
+    // Breaks are control bytes, or U+2029 (E2 80 A9): text with neither needs no second look.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    if (rtf::findControl(bytes, 0, utf8.size()) == utf8.size() && !std::memchr(bytes, 0xE2, utf8.size())) return;
     char16_t* data = reinterpret_cast<char16_t*>(out.data());
     for (qsizetype i = start; i < out.size(); ++i)
         if (isBreak(data[i])) data[i] = QChar::LineSeparator;
