@@ -63,15 +63,22 @@ bool isBreak(char16_t u) {
 void appendQtText(QString& out, std::string_view utf8) {
     // Decoded straight into the paragraph's text: no string of its own for every run. Each piece
     // decodes on its own, as fromUtf8 decodes it (a byte order mark opening it is dropped).
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const qsizetype start = out.size();
-    out.resize(start + qsizetype(utf8.size())); // UTF-16 never takes more units than UTF-8 bytes
-    QChar* const begin = out.data() + start;
-    const QChar* end = decoder.appendToBuffer(begin, QByteArrayView(utf8.data(), qsizetype(utf8.size())));
-    out.truncate(start + (end - begin));
-    // Breaks are control bytes, or U+2029 (E2 80 A9): text with neither needs no second look.
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
-    if (rtf::findControl(bytes, 0, utf8.size()) == utf8.size() && !std::memchr(bytes, 0xE2, utf8.size())) return;
+    const std::size_t n = utf8.size();
+    const qsizetype start = out.size();
+    out.resize(start + qsizetype(n)); // UTF-16 never takes more units than UTF-8 bytes
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data()) + start;
+    if (rtf::findNonAscii(bytes, 0, n) == n) {
+        // Mostly it is ASCII, which widens as it is.
+        for (std::size_t i = 0; i < n; ++i)
+            begin[i] = bytes[i];
+    } else {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QChar* end = decoder.appendToBuffer(reinterpret_cast<QChar*>(begin), QByteArrayView(utf8.data(), qsizetype(n)));
+        out.truncate(start + (end - reinterpret_cast<const QChar*>(begin)));
+    }
+    // Breaks are control bytes, or U+2029 (E2 80 A9): text with neither needs no second look.
+    if (rtf::findControl(bytes, 0, n) == n && !std::memchr(bytes, 0xE2, n)) return;
     char16_t* data = reinterpret_cast<char16_t*>(out.data());
     for (qsizetype i = start; i < out.size(); ++i)
         if (isBreak(data[i])) data[i] = QChar::LineSeparator;
