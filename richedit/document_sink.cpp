@@ -80,7 +80,8 @@ bool DocumentSink::beginContent() {
     return true;
 }
 
-void DocumentSink::takeRun(qsizetype start, const QTextCharFormat* format, QTextCharFormat own, int formatIndex) {
+void DocumentSink::takeRun(qsizetype start, const QTextCharFormat* format, QTextCharFormat own,
+                           int formatIndex) {
     Paragraph& p = m_current;
     const qsizetype wanted = p.text.size() - start;
     qsizetype granted = take(wanted);
@@ -240,7 +241,8 @@ void DocumentSink::write(Paragraph& p, bool last) {
 
 void DocumentSink::insertRuns(const Paragraph& p) {
     for (const Run& run : p.runs)
-        m_writer.insertText(QStringView(p.text).sliced(run.start, run.length), run.charFormat(), run.formatIndex);
+        m_writer.insertText(QStringView(p.text).sliced(run.start, run.length), run.charFormat(),
+                            run.formatIndex);
 }
 
 bool DocumentSink::repeatsLastBlock(const Paragraph& p) const {

@@ -128,7 +128,7 @@ private:
     std::optional<Paragraph> m_ended; // ended by its mark, written once something follows it
     std::vector<Run> m_spareRuns;
     QString m_spareText;
-    std::size_t m_written = 0;        // paragraphs written
+    std::size_t m_written = 0; // paragraphs written
     const QTextCharFormat* m_lastTextFormat = nullptr;
     rtf::ParaFormat m_lastBlockFormat; // of the last paragraph written on load
     QTextCharFormat m_lastBlockMark;

@@ -39,8 +39,9 @@ std::size_t CharFormatHash::operator()(const rtf::CharFormat& c) const noexcept 
 }
 
 std::size_t ParaFormatHash::operator()(const rtf::ParaFormat& p) const noexcept {
-    std::size_t h = std::hash<std::uint64_t>()(std::uint64_t(p.alignment) | std::uint64_t(p.numbering) << 8 |
-                                                std::uint64_t(p.numberingStyle) << 16 | std::uint64_t(p.bulletChar) << 32);
+    std::size_t h =
+        std::hash<std::uint64_t>()(std::uint64_t(p.alignment) | std::uint64_t(p.numbering) << 8 |
+                                   std::uint64_t(p.numberingStyle) << 16 | std::uint64_t(p.bulletChar) << 32);
     h = mix(h, std::uint64_t(std::uint32_t(p.leftIndent)) << 32 | std::uint32_t(p.rightIndent));
     h = mix(h, std::uint64_t(std::uint32_t(p.firstIndent)) << 32 | std::uint32_t(p.spaceBefore));
     h = mix(h, std::uint64_t(std::uint32_t(p.spaceAfter)) << 32 | std::uint32_t(p.lineSpacing));
@@ -74,7 +75,8 @@ void appendQtText(QString& out, std::string_view utf8) {
             begin[i] = bytes[i];
     } else {
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QChar* end = decoder.appendToBuffer(reinterpret_cast<QChar*>(begin), QByteArrayView(utf8.data(), qsizetype(n)));
+        const QChar* end = decoder.appendToBuffer(reinterpret_cast<QChar*>(begin),
+                                                  QByteArrayView(utf8.data(), qsizetype(n)));
         out.truncate(start + (end - reinterpret_cast<const QChar*>(begin)));
     }
     // Breaks are control bytes, or U+2029 (E2 80 A9): text with neither needs no second look.
@@ -98,7 +100,8 @@ std::size_t quickSlot(const rtf::CharFormat& c, std::size_t slotCount) {
     std::uint64_t h = std::uint64_t(std::uint32_t(c.sizeTwips)) << 32 | std::uint64_t(c.weight) << 16 |
                       std::uint64_t(c.italic) << 8 | std::uint64_t(c.underline);
     h = (h ^ (std::uint64_t(c.textColor) << 32 | c.backColor)) * 0x9E3779B97F4A7C15ULL;
-    const std::uint64_t face = c.face.size() << 8 | (c.face.empty() ? 0U : unsigned(static_cast<unsigned char>(c.face[0])));
+    const std::uint64_t face =
+        c.face.size() << 8 | (c.face.empty() ? 0U : unsigned(static_cast<unsigned char>(c.face[0])));
     h = (h ^ face ^ std::uint64_t(c.offsetTwips) << 24) * 0xC2B2AE3D27D4EB4FULL;
     return std::size_t(h >> 32) & (slotCount - 1);
 }
@@ -206,10 +209,12 @@ void ParagraphWriter::insertText(QStringView text, const QTextCharFormat& format
         cursor().insertText(text.toString(), format);
 }
 
-void ParagraphWriter::insertBlock(const QTextBlockFormat& format, const QTextCharFormat& mark, int markIndex) {
+void ParagraphWriter::insertBlock(const QTextBlockFormat& format, const QTextCharFormat& mark,
+                                  int markIndex) {
     if (m_direct && markIndex >= 0) {
         QTextDocument& document = *m_cursor.document();
-        m_at = direct::insertBlock(document, directPosition(), direct::blockFormatIndex(document, format), markIndex);
+        m_at = direct::insertBlock(document, directPosition(), direct::blockFormatIndex(document, format),
+                                   markIndex);
     } else {
         cursor().insertBlock(format, mark);
     }

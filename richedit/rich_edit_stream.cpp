@@ -37,7 +37,8 @@ void RichEditWindow::streamIntoDocument(EditScope& scope, std::uint32_t format, 
     QTextCursor cursor = overSelection ? textCursor() : QTextCursor(document());
     DocumentSink::Options options;
     options.limit = scope.room(INT_MAX);
-    if (scope.changesText()) options.entered = [&scope](QString text) { return scope.entered(std::move(text)); };
+    if (scope.changesText())
+        options.entered = [&scope](QString text) { return scope.entered(std::move(text)); };
     const DocumentSink::Mode mode = overSelection ? DocumentSink::Mode::Insert : DocumentSink::Mode::Load;
     const bool truncated =
         richedit::streamIntoDocument(cursor, mode, format, charFormat, paraFormat, options, stream);

@@ -113,11 +113,11 @@ struct Group {
     CharState chars;
     ParaState para;
     Dest dest = Dest::Text;
-    std::uint8_t unicodeSkip = 1; // \uc
-    bool starred = false;         // \* seen, waiting for the destination word
-    std::int32_t field = -1;      // index into fields
-    std::int32_t pnTarget = -1;   // the group whose paragraph a \pn group describes
-    Dest uprDest = Dest::Text;    // inside \upr: where the \ud text goes
+    std::uint8_t unicodeSkip = 1;  // \uc
+    bool starred = false;          // \* seen, waiting for the destination word
+    std::int32_t field = -1;       // index into fields
+    std::int32_t pnTarget = -1;    // the group whose paragraph a \pn group describes
+    Dest uprDest = Dest::Text;     // inside \upr: where the \ud text goes
     bool nestedTableProps = false; // inside \nesttableprops: a nested row's definition, not kept
 };
 

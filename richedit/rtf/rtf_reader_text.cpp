@@ -1,8 +1,8 @@
 // The reader's text path: literal bytes, \'xx, \uN, symbol words and breaks, each routed to the
 // destination of the current group; document text is decoded in the font's code page and handed to
 // the sink in runs of one format.
-#include "richedit/rtf/rtf_reader_impl.h"
 #include "richedit/rtf/byte_scan.h"
+#include "richedit/rtf/rtf_reader_impl.h"
 
 #include <algorithm>
 
@@ -84,7 +84,8 @@ void ReaderImpl::documentBytes(std::string_view bytes) {
     if (top().dest == Dest::ObjResult) m_objectResultText = true;
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     std::size_t start = 0;
-    for (std::size_t i = findControl(data, 0, bytes.size()); i < bytes.size(); i = findControl(data, i + 1, bytes.size())) {
+    for (std::size_t i = findControl(data, 0, bytes.size()); i < bytes.size();
+         i = findControl(data, i + 1, bytes.size())) {
         // Control bytes are not text; a literal tab is a tab.
         if (i > start) m_decoder.decode(bytes.substr(start, i - start), m_pendingText);
         if (data[i] == '\t') m_pendingText.push_back('\t');

@@ -162,7 +162,8 @@ bool Tokenizer::next(Token& token) {
                 continue;
             default: {
                 const std::size_t start = m_pos;
-                const std::size_t i = textEnd(reinterpret_cast<const unsigned char*>(m_data), m_pos + 1, m_size);
+                const std::size_t i =
+                    textEnd(reinterpret_cast<const unsigned char*>(m_data), m_pos + 1, m_size);
                 m_pos = i;
                 token.type = TokenType::Text;
                 token.text = std::string_view(m_data + start, i - start);

@@ -36,7 +36,8 @@ TEST(RtfReader, TextAndParagraphs) {
         {"escaped braces", R"({\rtf1 \{x\}\\})", "{x}\\"},
         {"control bytes dropped, tab kept", std::string("{\\rtf1 a\x01\tb}"), "a\tb"},
         {"control and Latin-1 bytes deep in long text",
-         std::string("{\\rtf1\\ansi 0123456789abcdef\x01ghijklmnopqrstuv\twxyz0123456789ABCDEF\xe9tail0123456789abcdef}"),
+         std::string("{\\rtf1\\ansi "
+                     "0123456789abcdef\x01ghijklmnopqrstuv\twxyz0123456789ABCDEF\xe9tail0123456789abcdef}"),
          "0123456789abcdefghijklmnopqrstuv\twxyz0123456789ABCDEF\xC3\xA9tail0123456789abcdef"},
     });
 }
