@@ -25,7 +25,7 @@ trap 'rm -rf "$work"' EXIT
 
 printf '%-11s %10s %9s %9s %9s  %s\n' shape bytes wall_s cpu_s peak_mb verdict
 status=0
-for shape in fields tabs fonts paragraphs linefeeds pictures tablerows tablecells; do
+for shape in fields tabs fonts paragraphs linefeeds pictures tablerows tablecells listitems; do
     doc="$work/$shape.in"
     "$generate" --shape "$shape" "$bytes" "$doc"
     size=$(stat -c %s "$doc")

@@ -7,8 +7,8 @@
 namespace benchsupport {
 namespace {
 
-constexpr const char* kNames[] = {"fields",    "tabs",     "fonts",     "paragraphs",
-                                  "linefeeds", "pictures", "tablerows", "tablecells"};
+constexpr const char* kNames[] = {"fields",   "tabs",      "fonts",      "paragraphs", "linefeeds",
+                                  "pictures", "tablerows", "tablecells", "listitems"};
 
 void appendBigEndian(std::string& out, std::uint32_t v) {
     out += char(v >> 24);
@@ -22,7 +22,8 @@ void appendChunk(std::string& out, const char* type, const std::string& data) {
     std::string body(type, 4);
     body += data;
     out += body;
-    appendBigEndian(out, std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+    appendBigEndian(out,
+                    std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
 }
 
 std::string hex(const std::string& bytes) {
@@ -102,8 +103,8 @@ std::string makeCostlyDocument(CostlyShape shape, std::size_t approxBytes) {
     out.reserve(approxBytes + 4096);
     switch (shape) {
     case CostlyShape::FieldResults:
-        out = "{\\rtf1\\ansi {\\field{\\*\\fldinst HYPERLINK \"https://example.com/" + std::string(2048, 'a') +
-              "\"}";
+        out = "{\\rtf1\\ansi {\\field{\\*\\fldinst HYPERLINK \"https://example.com/" +
+              std::string(2048, 'a') + "\"}";
         while (out.size() + 16 < approxBytes)
             out += "{\\fldrslt x}";
         out += "}}";
@@ -165,6 +166,14 @@ std::string makeCostlyDocument(CostlyShape shape, std::size_t approxBytes) {
         while (out.size() + 16 < approxBytes)
             out += "x\\cell ";
         out += "\\row}";
+        break;
+    case CostlyShape::ListItems:
+        out =
+            "{\\rtf1\\ansi{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}\\listid7}}"
+            "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}\\ls1 ";
+        while (out.size() + 8 < approxBytes)
+            out += "x\\par ";
+        out += "}";
         break;
     }
     return out;

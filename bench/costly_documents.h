@@ -18,12 +18,13 @@ enum class CostlyShape {
     SmallPictures,   // 8 x 8 pictures one after another
     TableRows,       // table rows of one, two and three cells in turn
     TableCells,      // one table row of ever more cells
+    ListItems,       // one numbered list of ever more items
 };
 
-inline constexpr CostlyShape kCostlyShapes[] = {CostlyShape::FieldResults, CostlyShape::TabStops,
-                                                CostlyShape::Fonts,        CostlyShape::EmptyParagraphs,
-                                                CostlyShape::LineFeeds,    CostlyShape::SmallPictures,
-                                                CostlyShape::TableRows,    CostlyShape::TableCells};
+inline constexpr CostlyShape kCostlyShapes[] = {
+    CostlyShape::FieldResults,    CostlyShape::TabStops,   CostlyShape::Fonts,
+    CostlyShape::EmptyParagraphs, CostlyShape::LineFeeds,  CostlyShape::SmallPictures,
+    CostlyShape::TableRows,       CostlyShape::TableCells, CostlyShape::ListItems};
 
 const char* costlyShapeName(CostlyShape shape);
 // False when no shape has that name.

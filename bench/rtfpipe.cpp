@@ -9,6 +9,7 @@
 // links Qt Gui only (no widgets) and runs on the minimal platform, which loads no font configuration
 // or display libraries at start.
 #include "richedit/document_stream.h"
+#include "richedit/engine_document.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
 
     // What a new engine window holds: its default format, and no undo for a load.
     const rtf::CharFormat defaultFormat;
-    QTextDocument document;
+    richedit::EngineDocument document;
     document.setUndoRedoEnabled(false);
     document.setDocumentLayout(new NoLayout(&document));
     richedit::prepareEngineDocument(document, defaultFormat);

@@ -22,7 +22,7 @@ fi
 # The costly shapes (bench/costly_documents.h) up to the size limit, when the project is built.
 generate=${SCRIVLET_BUILD_DIR:-$root/build}/bench/rtf_generate
 if [ -x "$generate" ]; then
-    for shape in fields tabs fonts paragraphs linefeeds pictures tablerows tablecells; do
+    for shape in fields tabs fonts paragraphs linefeeds pictures tablerows tablecells listitems; do
         for bytes in 65536 1000000; do
             [ -f "$work/seed-$shape-$bytes" ] || "$generate" --shape "$shape" "$bytes" "$work/seed-$shape-$bytes"
         done

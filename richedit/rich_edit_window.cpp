@@ -2,6 +2,7 @@
 #include "richedit/rich_edit_window.h"
 
 #include "richedit/document_stream.h"
+#include "richedit/engine_document.h"
 #include "richedit/engine_loader.h"
 #include "richedit/format_conversion.h"
 #include "richedit/object_handler.h"
@@ -34,6 +35,10 @@ RichEditWindow::RichEditWindow(QWidget* parent, std::uint32_t styles, int versio
     setAcceptRichText(true);
     setTabChangesFocus(false);
     setFrameShape(QFrame::NoFrame);
+    setDocument(new EngineDocument(this));
+    // Given a document, QTextEdit lays it out for the width it has now; the one it makes itself
+    // waits, like this one, for the window to get its size.
+    document()->setPageSize(QSizeF(0, 0));
     QTextDocument* doc = document();
     doc->setUndoRedoEnabled(true);
     prepareEngineDocument(*doc, m_defaultFormat);

@@ -37,7 +37,8 @@ struct Shape {
 };
 
 std::string fieldResults(int n) {
-    std::string s = "{\\rtf1\\ansi {\\field{\\*\\fldinst HYPERLINK \"https://example.com/" + std::string(2048, 'a') + "\"}";
+    std::string s = "{\\rtf1\\ansi {\\field{\\*\\fldinst HYPERLINK \"https://example.com/" +
+                    std::string(2048, 'a') + "\"}";
     for (int i = 0; i < n; ++i)
         s += "{\\fldrslt x}";
     return s + "}}";
@@ -105,6 +106,15 @@ std::string listPerParagraph(int n) {
 // One bulleted list of n paragraphs.
 std::string longBulletList(int n) {
     std::string s = R"({\rtf1\ansi{\*\pn\pnlvlblt{\pntxtb o}})";
+    for (int i = 0; i < n; ++i)
+        s += "x\\par ";
+    return s + "}";
+}
+
+// One numbered list of a list table: Qt laid out every item again whenever one joined.
+std::string longNumberedList(int n) {
+    std::string s = R"({\rtf1\ansi{\*\listtable{\list{\listlevel\levelnfc0{\leveltext\'02\'00.;}}\listid7}})"
+                    R"({\*\listoverridetable{\listoverride\listid7\ls1}}\ls1 )";
     for (int i = 0; i < n; ++i)
         s += "x\\par ";
     return s + "}";
@@ -183,6 +193,7 @@ const std::vector<Shape>& shapes() {
         {"small pictures", SF_RTF, smallPictures, 30},
         {"a list per paragraph", SF_RTF, listPerParagraph, 30},
         {"one long bulleted list", SF_RTF, longBulletList, 120},
+        {"one long numbered list", SF_RTF, longNumberedList, 120},
         {"table rows of changing widths", SF_RTF, tableRows, 40},
         {"table rows", SF_RTF, tableCells, 80},
     };
@@ -190,7 +201,7 @@ const std::vector<Shape>& shapes() {
 }
 
 TEST(EngineCost, PeakHeapIsABoundedMultipleOfTheInput) {
-    const int units[] = {20000, 4000, 4000, 30000, 60000, 4000, 4000, 20000, 4000, 4000};
+    const int units[] = {20000, 4000, 4000, 30000, 60000, 4000, 4000, 20000, 20000, 4000, 4000};
     for (std::size_t i = 0; i < shapes().size(); ++i) {
         const Shape& shape = shapes()[i];
         const std::string doc = shape.make(units[i]);
@@ -199,7 +210,7 @@ TEST(EngineCost, PeakHeapIsABoundedMultipleOfTheInput) {
 }
 
 TEST(EngineCost, TimePerUnitStaysTheSameWhenTheInputGrows) {
-    const int units[] = {40000, 2000, 1500, 10000, 15000, 1500, 1500, 2000, 2000, 2000};
+    const int units[] = {40000, 2000, 1500, 10000, 15000, 1500, 1500, 2000, 2000, 2000, 2000};
     for (std::size_t i = 0; i < shapes().size(); ++i) {
         const Shape& shape = shapes()[i];
         const double small = streamInSeconds(shape.make(units[i]), shape.format);

@@ -124,47 +124,69 @@ TEST_F(EngineTest, RoundTripKeepsTextAndFormats) {
 
 // A load inserts by format index, an insertion over the selection through the cursor: into an empty
 // window both must build the same paragraphs, lists and runs with the same Qt formats.
+// A format without the number of the list or table it belongs to: Qt numbers those objects in the
+// order it makes them, which a load (into an emptied document) and an insertion need not share.
+QTextFormat numberless(QTextFormat format) {
+    format.clearProperty(QTextFormat::ObjectIndex);
+    return format;
+}
+
 TEST_F(EngineTest, LoadAndInsertionBuildTheSameDocument) {
-    const std::string rtf =
+    const std::string documents[] = {
         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}{\\colortbl;\\red255\\green0\\blue0;}"
-        "\\f0\\fs24 Plain {\\b bold} {\\i\\cf1 red}{\\field{\\*\\fldinst HYPERLINK \"http://x.org\"}{\\fldrslt link}}\\par"
+        "\\f0\\fs24 Plain {\\b bold} {\\i\\cf1 red}{\\field{\\*\\fldinst HYPERLINK "
+        "\"http://x.org\"}{\\fldrslt link}}\\par"
         "\\pard\\qc\\li720\\fi-360 {\\f1\\fs32 centred}\\line next\\par\\par\\par"
         "{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart1}\\pard\\fi-360\\li360 one {\\ul two}\\par"
         "{\\pntext 2.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart1}\\pard\\fi-360\\li360 {\\b three}\\par"
-        "\\pard\\plain last}";
-    loadRtf(rtf);
-    RichEditWindow inserted(nullptr, ES_MULTILINE);
-    inserted.exLimitText(-1);
-    inserted.setSel(0, -1);
-    streamInString(inserted, SF_RTF | SFF_SELECTION, rtf);
+        "\\pard\\plain last}",
+        // Nested lists of a list table, a level going on after a deeper one, a list left and taken up.
+        "{\\rtf1\\ansi{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}\\fi-360\\li720}"
+        "{\\listlevel\\levelnfc4{\\leveltext\\'02\\'01.;}\\fi-360\\li1440}\\listid10}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid10\\ls1}}"
+        "\\ls1 one\\par\\ls1\\ilvl1 one a\\par\\ls1\\ilvl1 one b\\par\\ls1\\ilvl0 two\\par"
+        "\\pard between\\par\\ls1 three\\par\\pard end}",
+        // Blank paragraphs before a table, a table, text and blank paragraphs after it.
+        "{\\rtf1\\ansi a\\par\\par\\par\\trowd\\cellx1000\\cellx2000\\intbl x\\cell {\\b y}\\cell\\row"
+        "\\pard after\\par\\par\\par\\trowd\\cellx1500\\intbl z\\cell\\row\\pard last}",
+    };
+    for (const std::string& rtf : documents) {
+        SCOPED_TRACE(rtf);
+        loadRtf(rtf);
+        RichEditWindow inserted(nullptr, ES_MULTILINE);
+        inserted.exLimitText(-1);
+        inserted.setSel(0, -1);
+        streamInString(inserted, SF_RTF | SFF_SELECTION, rtf);
 
-    const QTextDocument& a = *w->document();
-    const QTextDocument& b = *inserted.document();
-    ASSERT_EQ(a.toPlainText(), b.toPlainText());
-    ASSERT_EQ(a.blockCount(), b.blockCount());
-    // An insertion's first paragraph keeps the mark, and its last one the format, of the paragraph
-    // they landed in.
-    for (QTextBlock x = a.begin(), y = b.begin(); x != a.lastBlock(); x = x.next(), y = y.next()) {
-        SCOPED_TRACE(x.blockNumber());
-        EXPECT_EQ(x.blockFormat(), y.blockFormat());
-        if (x != a.begin()) {
-            EXPECT_EQ(x.charFormat(), y.charFormat());
+        const QTextDocument& a = *w->document();
+        const QTextDocument& b = *inserted.document();
+        ASSERT_EQ(a.toPlainText(), b.toPlainText());
+        ASSERT_EQ(a.blockCount(), b.blockCount());
+        // An insertion's first paragraph keeps the mark, and its last one the format, of the
+        // paragraph they landed in.
+        for (QTextBlock x = a.begin(), y = b.begin(); x != a.lastBlock(); x = x.next(), y = y.next()) {
+            SCOPED_TRACE(x.blockNumber());
+            EXPECT_EQ(numberless(x.blockFormat()), numberless(y.blockFormat()));
+            if (x != a.begin()) {
+                EXPECT_EQ(numberless(x.charFormat()), numberless(y.charFormat()));
+            }
+            ASSERT_EQ(bool(x.textList()), bool(y.textList()));
+            if (x.textList()) {
+                EXPECT_EQ(x.textList()->format(), y.textList()->format());
+                EXPECT_EQ(x.textList()->itemNumber(x), y.textList()->itemNumber(y));
+            }
+            QTextBlock::iterator i = x.begin(), j = y.begin();
+            for (; !i.atEnd() && !j.atEnd(); ++i, ++j) {
+                EXPECT_EQ(i.fragment().text(), j.fragment().text());
+                EXPECT_EQ(i.fragment().charFormat(), j.fragment().charFormat());
+            }
+            EXPECT_TRUE(i.atEnd() && j.atEnd());
         }
-        ASSERT_EQ(bool(x.textList()), bool(y.textList()));
-        if (x.textList()) {
-            EXPECT_EQ(x.textList()->format(), y.textList()->format());
-        }
-        QTextBlock::iterator i = x.begin(), j = y.begin();
-        for (; !i.atEnd() && !j.atEnd(); ++i, ++j) {
-            EXPECT_EQ(i.fragment().text(), j.fragment().text());
-            EXPECT_EQ(i.fragment().charFormat(), j.fragment().charFormat());
-        }
-        EXPECT_TRUE(i.atEnd() && j.atEnd());
+        EXPECT_FALSE(w->canUndo());
+        ASSERT_TRUE(inserted.canUndo());
+        inserted.undo();
+        EXPECT_EQ(inserted.getTextRange(0, -1), "");
     }
-    EXPECT_FALSE(w->canUndo());
-    ASSERT_TRUE(inserted.canUndo());
-    inserted.undo();
-    EXPECT_EQ(inserted.getTextRange(0, -1), "");
 }
 
 // Blank paragraphs that repeat the one before them are loaded together; each must still be its own
