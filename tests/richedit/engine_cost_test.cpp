@@ -221,6 +221,23 @@ TEST(EngineCost, TimePerUnitStaysTheSameWhenTheInputGrows) {
     }
 }
 
+// Qt laid out every item of a list again for each one that left or came back.
+TEST(EngineCost, DeletingAndRestoringAListTakesTheSameTimePerItem) {
+    const auto deleteAndUndoSeconds = [](int items) {
+        RichEditWindow window;
+        window.exLimitText(-1);
+        streamInString(window, SF_RTF, longNumberedList(items));
+        return cpuSeconds([&window] {
+            window.setSel(0, -1);
+            window.replaceSel("", true);
+            window.undo();
+        });
+    };
+    const double small = deleteAndUndoSeconds(3000);
+    const double large = deleteAndUndoSeconds(12000);
+    EXPECT_LT(large / small, 10.0) << small << " s, then " << large << " s";
+}
+
 TEST(EngineCost, LayingOutPicturesTakesTheSameTimePerPicture) {
     const auto layoutSeconds = [](int pictures) {
         const std::string doc = smallPictures(pictures);

@@ -78,6 +78,58 @@ TEST_F(EngineTest, NestedListsReadAsOneListPerLevel) {
               doc.findBlockByNumber(2).blockFormat().leftMargin());
 }
 
+// The engine's lists keep their items in order, numbered, through edits at either end and in the
+// middle, and through their undo.
+TEST_F(EngineTest, ListItemsStayNumberedThroughEditsAndUndo) {
+    std::string rtf =
+        R"({\rtf1\ansi{\*\listtable{\list{\listlevel\levelnfc0{\leveltext\'02\'00.;}}\listid7}})"
+        R"({\*\listoverridetable{\listoverride\listid7\ls1}}\ls1 )";
+    for (int i = 1; i <= 12; ++i)
+        rtf += "item" + std::to_string(i) + "\\par ";
+    rtf += "\\pard end}";
+    loadRtf(rtf);
+    const QTextDocument& doc = *w->document();
+    const auto numbered = [&doc] {
+        std::vector<QString> labels = shownLabels(doc);
+        std::vector<QString> out;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            out.push_back(labels[std::size_t(b.blockNumber())] + b.text());
+        return out;
+    };
+    const auto items = [](std::initializer_list<int> numbers) {
+        std::vector<QString> out;
+        int label = 0;
+        for (int n : numbers)
+            out.push_back(QString("%1.item%2").arg(++label).arg(n));
+        out.push_back("end");
+        return out;
+    };
+    const std::vector<QString> whole = items({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    ASSERT_EQ(numbered(), whole);
+
+    const auto erase = [this](int from, int to) {
+        w->setSel(from, to);
+        w->replaceSel("", true);
+    };
+    const int itemLength = 6; // "itemN" and its mark, for N below 10
+    erase(0, 2 * itemLength); // the first two
+    EXPECT_EQ(numbered(), items({3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    erase(2 * itemLength, 4 * itemLength); // two in the middle
+    EXPECT_EQ(numbered(), items({3, 4, 7, 8, 9, 10, 11, 12}));
+    w->undo();
+    w->undo();
+    EXPECT_EQ(numbered(), whole);
+
+    // Everything but the paragraph after the list, and back.
+    erase(0, w->getTextRange(0, -1).find("end"));
+    EXPECT_EQ(numbered(), std::vector<QString>{"end"});
+    w->undo();
+    EXPECT_EQ(numbered(), whole);
+    w->redo();
+    w->undo();
+    EXPECT_EQ(numbered(), whole);
+}
+
 TEST_F(EngineTest, NestedListsSaveAndReadBackTheSame) {
     loadRtf(kNested);
     const std::string first = streamOutString(*w, SF_RTF);
