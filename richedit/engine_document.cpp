@@ -5,49 +5,50 @@
 #include <private/qtextdocument_p.h>
 #include <private/qtextobject_p.h>
 
+#include <algorithm>
+
 namespace richedit {
 namespace {
 
+// What QTextBlockGroup does when an item joins or leaves, less laying out every item once for each:
+// only the items after it show other numbers, and one change over their span tells the layout.
 class EngineList : public QTextList {
 public:
     explicit EngineList(QTextDocument* document) : QTextList(document) {}
 
 protected:
-    // What QTextBlockGroup does, less laying out the items whose numbers stay as they were.
     void blockInserted(const QTextBlock& block) override {
         QList<QTextBlock>& blocks = items();
         if (blocks.isEmpty() || blocks.constLast() < block) {
-            blocks.append(block);
+            blocks.append(block); // the usual way in: after the last item, no number changes
             return;
         }
-        if (block < blocks.constFirst()) {
-            blocks.prepend(block);
-            renumberFrom(block);
-            return;
-        }
-        QTextList::blockInserted(block);
+        const auto at = blocks.insert(std::lower_bound(blocks.begin(), blocks.end(), block), block);
+        renumberFrom(*at);
     }
 
     void blockRemoved(const QTextBlock& block) override {
         QList<QTextBlock>& blocks = items();
-        if (blocks.size() > 1 && blocks.constLast() == block) {
-            blocks.removeLast();
+        qsizetype at = -1;
+        if (!blocks.isEmpty() && blocks.constLast() == block)
+            at = blocks.size() - 1;
+        else if (!blocks.isEmpty() && blocks.constFirst() == block)
+            at = 0;
+        else
+            at = blocks.indexOf(block);
+        if (at < 0) return;
+        blocks.removeAt(at);
+        if (blocks.isEmpty()) {
+            // A list without items goes, as Qt's do.
+            QTextDocumentPrivate::get(document())->deleteObject(this);
             return;
         }
-        if (blocks.size() > 1 && blocks.constFirst() == block) {
-            blocks.removeFirst();
-            renumberFrom(blocks.constFirst());
-            return;
-        }
-        // The last item's removal also takes the list away.
-        QTextList::blockRemoved(block);
+        if (at < blocks.size()) renumberFrom(blocks.at(at));
     }
 
 private:
     QList<QTextBlock>& items() { return static_cast<QTextBlockGroupPrivate*>(d_ptr.data())->blocks; }
 
-    // The items from `first` on show other numbers now: one change over all of them tells the
-    // layout, where Qt tells it once for every item.
     void renumberFrom(const QTextBlock& first) {
         const QTextBlock& last = items().constLast();
         const int from = first.position();

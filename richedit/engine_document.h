@@ -1,12 +1,11 @@
-// The engine's document: a QTextDocument whose lists gain and lose items at either end at a
-// constant cost.
+// The engine's document: a QTextDocument whose lists take and lose items without laying out all
+// their other items for each.
 //
 // Qt marks every item of a list for layout each time one joins or leaves it, so building,
 // deleting or undoing a list of n items costs n * n item positions: a document of a few hundred
-// thousand numbered paragraphs would not finish loading, and deleting twenty thousand took
-// seconds. An item joining or leaving at the end changes no other item's number; one at the start
-// changes all the others', which one change over their span tells the layout. Items joining or
-// leaving in between go the usual way.
+// thousand numbered paragraphs would not finish loading, and deleting twenty thousand items took
+// seconds. An item joining or leaving changes only the numbers of the items after it: one change
+// over their span tells the layout, and none at all for an item at the end.
 #pragma once
 
 #include <QTextDocument>

@@ -221,21 +221,29 @@ TEST(EngineCost, TimePerUnitStaysTheSameWhenTheInputGrows) {
     }
 }
 
-// Qt laid out every item of a list again for each one that left or came back.
-TEST(EngineCost, DeletingAndRestoringAListTakesTheSameTimePerItem) {
-    const auto deleteAndUndoSeconds = [](int items) {
+// Qt laid out every item of a list again for each one that left or came back: deleting the whole
+// list, or its middle half, and undoing that.
+TEST(EngineCost, DeletingAndRestoringListItemsTakesTheSameTimePerItem) {
+    const auto deleteAndUndoSeconds = [](int items, bool middle) {
         RichEditWindow window;
         window.exLimitText(-1);
         streamInString(window, SF_RTF, longNumberedList(items));
-        return cpuSeconds([&window] {
-            window.setSel(0, -1);
+        const int itemLength = 2; // "x" and its mark
+        return cpuSeconds([&] {
+            if (middle)
+                window.setSel(items / 4 * itemLength, 3 * items / 4 * itemLength);
+            else
+                window.setSel(0, -1);
             window.replaceSel("", true);
             window.undo();
         });
     };
-    const double small = deleteAndUndoSeconds(3000);
-    const double large = deleteAndUndoSeconds(12000);
-    EXPECT_LT(large / small, 10.0) << small << " s, then " << large << " s";
+    for (bool middle : {false, true}) {
+        const double small = deleteAndUndoSeconds(3000, middle);
+        const double large = deleteAndUndoSeconds(12000, middle);
+        EXPECT_LT(large / small, 10.0)
+            << (middle ? "the middle half: " : "all: ") << small << " s, then " << large << " s";
+    }
 }
 
 TEST(EngineCost, LayingOutPicturesTakesTheSameTimePerPicture) {
