@@ -160,15 +160,6 @@ bool inListTable(const rtf::ParaFormat& format) {
     return format.numbering != rtf::Numbering::None && format.listId != 0;
 }
 
-// Qt marks every item of a list for layout again whenever one joins it, so a list's cost grows with
-// the square of its length. Bullets show no count: a long run of them goes into lists of this many
-// items each, which look the same and write the same RTF.
-constexpr int kMaxBulletsPerList = 256;
-
-bool full(const QTextList* list, const rtf::ParaFormat& format) {
-    return format.numbering == rtf::Numbering::Bullet && list->count() >= kMaxBulletsPerList;
-}
-
 } // namespace
 
 QTextList* ParagraphWriter::continuedLevel(const rtf::ParaFormat& format) {
@@ -176,7 +167,6 @@ QTextList* ParagraphWriter::continuedLevel(const rtf::ParaFormat& format) {
         m_levels.erase(levelKey(format.listId, deeper));
     auto it = m_levels.find(levelKey(format.listId, format.listLevel));
     if (it == m_levels.end() || !it->second.list || !sameList(it->second.format, format)) return nullptr;
-    if (full(it->second.list, format)) return nullptr;
     return it->second.list;
 }
 
@@ -262,7 +252,7 @@ void ParagraphWriter::startBlock(const rtf::ParaFormat& format, const QTextCharF
         return;
     }
     const bool numbered = format.numbering != rtf::Numbering::None;
-    const bool join = numbered && m_list && sameList(m_listFormat, format) && !full(m_list, format);
+    const bool join = numbered && m_list && sameList(m_listFormat, format);
     if (join) {
         QTextBlockFormat bf = blockFormat(format);
         bf.setObjectIndex(m_list->objectIndex());

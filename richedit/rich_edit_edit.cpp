@@ -178,7 +178,7 @@ bool RichEditWindow::EditScope::changesText() const {
 
 void RichEditWindow::EditScope::enter(rtf::Document& model) const {
     Q_ASSERT(m_rules.entersText);
-    if (!(m_w.m_styles & ES_UPPERCASE)) return;
+    if (!changesText()) return;
     for (rtf::Paragraph& p : model.paragraphs) {
         for (rtf::Run& r : p.runs) {
             if (r.object >= 0 || r.text.empty()) continue;

@@ -374,10 +374,6 @@ constexpr std::array<std::int16_t, kSlots> makeSlots() {
 }
 constexpr std::array<std::int16_t, kSlots> kSlotOf = makeSlots();
 
-} // namespace
-
-namespace {
-
 // Control words are a few letters long: a plain loop beats a call to memcmp for each one.
 bool sameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

@@ -1,25 +1,14 @@
 #include "richedit/rtf/rtf_tokenizer.h"
 
+#include "richedit/rtf/byte_scan.h"
+
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <limits>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace rtf {
 
 namespace {
-
-// Bytes that end a run of text.
-constexpr std::array<bool, 256> makeStops() {
-    std::array<bool, 256> stops{};
-    stops['{'] = stops['}'] = stops['\\'] = stops['\r'] = stops['\n'] = true;
-    return stops;
-}
-constexpr std::array<bool, 256> kTextStops = makeStops();
 
 inline bool isLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -33,28 +22,6 @@ inline int hexValue(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-// Where the run of text from `i` ends: the first stop byte, or `n`.
-std::size_t textEnd(const unsigned char* bytes, std::size_t i, std::size_t n) {
-#if defined(__SSE2__)
-    // Sixteen bytes at a time: text runs between control words are often long.
-    const __m128i open = _mm_set1_epi8('{');
-    const __m128i close = _mm_set1_epi8('}');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; i + 16 <= n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-        const __m128i braces = _mm_or_si128(_mm_cmpeq_epi8(v, open), _mm_cmpeq_epi8(v, close));
-        const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf));
-        const __m128i stops = _mm_or_si128(_mm_or_si128(braces, breaks), _mm_cmpeq_epi8(v, backslash));
-        if (const int mask = _mm_movemask_epi8(stops)) return i + std::size_t(__builtin_ctz(unsigned(mask)));
-    }
-#endif
-    while (i < n && !kTextStops[bytes[i]])
-        ++i;
-    return i;
 }
 
 // Larger values are no longer accumulated; they clamp to 32 bits anyway.
@@ -163,7 +130,7 @@ bool Tokenizer::next(Token& token) {
             default: {
                 const std::size_t start = m_pos;
                 const std::size_t i =
-                    textEnd(reinterpret_cast<const unsigned char*>(m_data), m_pos + 1, m_size);
+                    findTextStop(reinterpret_cast<const unsigned char*>(m_data), m_pos + 1, m_size);
                 m_pos = i;
                 token.type = TokenType::Text;
                 token.text = std::string_view(m_data + start, i - start);
