@@ -55,6 +55,54 @@ int insertText(QTextDocument& document, int at, QStringView text, int charFormat
     return at + int(text.size());
 }
 
+int insertPieces(QTextDocument& document, int at, QStringView text, std::span<const Piece> pieces) {
+    QTextDocumentPrivate* d = QTextDocumentPrivate::get(&document);
+    while (!pieces.empty() && pieces.front().length <= 0)
+        pieces = pieces.subspan(1);
+    if (pieces.empty()) return at;
+    if (pieces.size() < 2 || d->isUndoRedoEnabled()) {
+        // An undo record of the whole text would redo it in one format: piece by piece, then.
+        qsizetype offset = 0;
+        for (const Piece& piece : pieces) {
+            if (piece.length <= 0) continue;
+            at = insertText(document, at, text.sliced(offset, piece.length), piece.charFormat);
+            offset += piece.length;
+        }
+        return at;
+    }
+    // Every insertion through Qt finds its place in the fragment tree three times, in the paragraph
+    // tree once more, and appends to the text buffer; for a paragraph of many short runs that is
+    // most of a load. Qt takes the whole text in the first piece's format instead, one fragment
+    // and one buffer append, and that fragment is then cut into the pieces here: each cut is one
+    // insertion into the fragment tree. The paragraph's length and the change record stay Qt's.
+    const int end = insertText(document, at, text, pieces[0].charFormat);
+    QTextDocumentPrivate::FragmentMap& fragments = d->fragmentMap();
+    // Qt may have joined the text to the fragment before it (same format, next in the buffer).
+    const uint whole = fragments.findNode(end - 1);
+    const int start = int(fragments.position(whole));
+    const int bufferAt = fragments.fragment(whole)->stringPosition + (at - start);
+    int pos = at + pieces[0].length;
+    fragments.setSize(whole, pos - start);
+    uint last = whole;
+    int lastFormat = pieces[0].charFormat;
+    for (const Piece& piece : pieces.subspan(1)) {
+        if (piece.length <= 0) continue;
+        if (piece.charFormat == lastFormat) {
+            // One fragment for both, as Qt would have joined them.
+            fragments.setSize(last, int(fragments.size(last)) + piece.length);
+        } else {
+            last = fragments.insert_single(pos, uint(piece.length));
+            QTextFragmentData* fragment = fragments.fragment(last);
+            fragment->format = piece.charFormat;
+            fragment->stringPosition = bufferAt + (pos - at);
+            lastFormat = piece.charFormat;
+        }
+        pos += piece.length;
+    }
+    Q_ASSERT(pos == end);
+    return end;
+}
+
 int insertBlock(QTextDocument& document, int at, int blockFormat, int charFormat) {
     QTextDocumentPrivate* d = QTextDocumentPrivate::get(&document);
     NoCursorMoves still(d);

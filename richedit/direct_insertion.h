@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <span>
+
 class QTextBlockFormat;
 class QTextCharFormat;
 class QTextDocument;
@@ -30,6 +32,14 @@ int blockFormatIndex(QTextDocument& document, const QTextBlockFormat& format);
 
 // Inserts at `at` and returns the position after what went in. `text` holds no paragraph separator.
 int insertText(QTextDocument& document, int at, QStringView text, int charFormat);
+// A piece of a paragraph's text: so many characters in one format.
+struct Piece {
+    int length = 0;
+    int charFormat = -1;
+};
+// Inserts `text` at `at` as the pieces, one after another, say (their lengths add up to the text's);
+// the same document as inserting each piece in turn, without undo records (see the .cpp).
+int insertPieces(QTextDocument& document, int at, QStringView text, std::span<const Piece> pieces);
 // A new paragraph at `at`: the paragraph there ends and the new one, of this format with this mark,
 // holds what followed; returns the position after the separator. A block format naming a list
 // makes the paragraph an item of that list.

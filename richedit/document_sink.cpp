@@ -240,9 +240,26 @@ void DocumentSink::write(Paragraph& p, bool last) {
 }
 
 void DocumentSink::insertRuns(const Paragraph& p) {
-    for (const Run& run : p.runs)
-        m_writer.insertText(QStringView(p.text).sliced(run.start, run.length), run.charFormat(),
-                            run.formatIndex);
+    const QStringView text(p.text);
+    std::size_t i = 0;
+    while (i < p.runs.size()) {
+        const Run& run = p.runs[i];
+        if (!m_writer.insertsDirectly() || run.formatIndex < 0) {
+            m_writer.insertText(text.sliced(run.start, run.length), run.charFormat(), run.formatIndex);
+            ++i;
+            continue;
+        }
+        // Runs that go in by index go in together (their text is one piece of the paragraph's).
+        m_pieces.clear();
+        const qsizetype start = run.start;
+        qsizetype end = start;
+        for (; i < p.runs.size() && p.runs[i].formatIndex >= 0; ++i) {
+            Q_ASSERT(p.runs[i].start == end);
+            m_pieces.push_back(direct::Piece{int(p.runs[i].length), p.runs[i].formatIndex});
+            end = p.runs[i].start + p.runs[i].length;
+        }
+        m_writer.insertPieces(text.sliced(start, end - start), m_pieces);
+    }
 }
 
 bool DocumentSink::repeatsLastBlock(const Paragraph& p) const {

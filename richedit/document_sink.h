@@ -118,6 +118,7 @@ private:
     Mode m_mode;
     Options m_options;
     ParagraphWriter m_writer;
+    std::vector<direct::Piece> m_pieces; // kept to spare an allocation per paragraph
     QTextDocument* m_document = nullptr;
     bool m_undoWas = false;
     bool m_closed = false;

@@ -199,6 +199,11 @@ void ParagraphWriter::insertText(QStringView text, const QTextCharFormat& format
         cursor().insertText(text.toString(), format);
 }
 
+void ParagraphWriter::insertPieces(QStringView text, std::span<const direct::Piece> pieces) {
+    Q_ASSERT(m_direct);
+    m_at = direct::insertPieces(*m_cursor.document(), directPosition(), text, pieces);
+}
+
 void ParagraphWriter::insertBlock(const QTextBlockFormat& format, const QTextCharFormat& mark,
                                   int markIndex) {
     if (m_direct && markIndex >= 0) {

@@ -3,6 +3,7 @@
 // and inserts) and by applyParaFormat.
 #pragma once
 
+#include "richedit/direct_insertion.h"
 #include "richedit/rtf/rtf_document.h"
 
 #include <QPointer>
@@ -46,6 +47,7 @@ public:
     // From now on, paragraphs go in by format index instead of through the cursor (see
     // direct_insertion.h). Only for loads, and a writer whose document is not cleared while it lives.
     void insertDirectly() { m_direct = true; }
+    bool insertsDirectly() const { return m_direct; }
 
     // The cursor, standing after what was written. Direct insertion leaves it behind and this
     // moves it up, so everything else that uses the cursor takes it from here.
@@ -64,6 +66,9 @@ public:
     void startBlock(const rtf::ParaFormat& format, const QTextCharFormat& mark, int markIndex = -1);
     // Inserts a run at the cursor: by its index when inserting directly and it has one.
     void insertText(QStringView text, const QTextCharFormat& format, int formatIndex);
+    // Inserts the text at the cursor as these pieces, each by its format index. Only when inserting
+    // directly.
+    void insertPieces(QStringView text, std::span<const direct::Piece> pieces);
     // Gives the cursor's paragraph the format, moving it into or out of a list as the format says.
     void formatCurrentBlock(const rtf::ParaFormat& format);
     // `count` new paragraphs with the cursor's paragraph format and this mark.

@@ -1,5 +1,6 @@
 // Streaming in and out: formats, chunk sizes, the selection flag and errors left in the record.
 #include "engine_fixture.h"
+#include "richedit/format_properties.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -126,8 +127,11 @@ TEST_F(EngineTest, RoundTripKeepsTextAndFormats) {
 // window both must build the same paragraphs, lists and runs with the same Qt formats.
 // A format without the number of the list or table it belongs to: Qt numbers those objects in the
 // order it makes them, which a load (into an emptied document) and an insertion need not share.
+// An embedded object's format names its own object, which each read makes anew.
 QTextFormat numberless(QTextFormat format) {
     format.clearProperty(QTextFormat::ObjectIndex);
+    format.clearProperty(CharObjectSerial);
+    format.clearProperty(CharObject);
     return format;
 }
 
@@ -149,6 +153,9 @@ TEST_F(EngineTest, LoadAndInsertionBuildTheSameDocument) {
         // Blank paragraphs before a table, a table, text and blank paragraphs after it.
         "{\\rtf1\\ansi a\\par\\par\\par\\trowd\\cellx1000\\cellx2000\\intbl x\\cell {\\b y}\\cell\\row"
         "\\pard after\\par\\par\\par\\trowd\\cellx1500\\intbl z\\cell\\row\\pard last}",
+        // Runs on both sides of a picture, runs that come back to an earlier format, one-letter runs.
+        "{\\rtf1\\ansi a{\\b b}c{\\i d}{\\pict\\pngblip\\picw1\\pich1 89504e47}{\\i e}f{\\b g}{\\b\\i h}"
+        "{\\pict\\pngblip\\picw1\\pich1 89504e47}\\par {\\ul x}y{\\ul z}}",
     };
     for (const std::string& rtf : documents) {
         SCOPED_TRACE(rtf);
@@ -178,7 +185,7 @@ TEST_F(EngineTest, LoadAndInsertionBuildTheSameDocument) {
             QTextBlock::iterator i = x.begin(), j = y.begin();
             for (; !i.atEnd() && !j.atEnd(); ++i, ++j) {
                 EXPECT_EQ(i.fragment().text(), j.fragment().text());
-                EXPECT_EQ(i.fragment().charFormat(), j.fragment().charFormat());
+                EXPECT_EQ(numberless(i.fragment().charFormat()), numberless(j.fragment().charFormat()));
             }
             EXPECT_TRUE(i.atEnd() && j.atEnd());
         }
