@@ -94,22 +94,28 @@ bool sameFormat(const rtf::CharFormat& a, const rtf::CharFormat& b) {
            a.underline == b.underline && a.textColor == b.textColor && a.backColor == b.backColor && a == b;
 }
 
-// No string is hashed: the face name counts by its length and first letter. (Not "slots": Qt
-// defines that word away.)
-std::size_t quickSlot(const rtf::CharFormat& c, std::size_t slotCount) {
+// No string is hashed: the face name counts by its length and first letter. A product's top bits
+// depend on all of its factor's bits, so the slot is taken from there. (Not "slots": Qt defines
+// that word away.)
+std::size_t quickSlot(const rtf::CharFormat& c, unsigned slotBits) {
     std::uint64_t h = std::uint64_t(std::uint32_t(c.sizeTwips)) << 32 | std::uint64_t(c.weight) << 16 |
-                      std::uint64_t(c.italic) << 8 | std::uint64_t(c.underline);
+                      std::uint64_t(c.underline) << 8 | std::uint64_t(c.vertical) << 5 |
+                      std::uint64_t(c.italic) << 4 | std::uint64_t(c.strikeout) << 3 |
+                      std::uint64_t(c.hidden || c.caps || c.smallCaps || c.protect) << 2 |
+                      std::uint64_t(c.autoTextColor) << 1 | std::uint64_t(c.autoBackColor);
     h = (h ^ (std::uint64_t(c.textColor) << 32 | c.backColor)) * 0x9E3779B97F4A7C15ULL;
     const std::uint64_t face =
         c.face.size() << 8 | (c.face.empty() ? 0U : unsigned(static_cast<unsigned char>(c.face[0])));
-    h = (h ^ face ^ std::uint64_t(c.offsetTwips) << 24) * 0xC2B2AE3D27D4EB4FULL;
-    return std::size_t(h >> 32) & (slotCount - 1);
+    h = (h ^ face ^ std::uint64_t(std::uint32_t(c.offsetTwips)) << 16 ^ std::uint64_t(c.lcid) << 32 ^
+         std::uint64_t(c.charset) << 48 ^ std::uint64_t(c.link) << 56) *
+        0xC2B2AE3D27D4EB4FULL;
+    return std::size_t(h >> (64 - slotBits));
 }
 
 } // namespace
 
 const ParagraphWriter::CharEntry& ParagraphWriter::charFormat(const rtf::CharFormat& format) {
-    Slot& slot = m_slots[quickSlot(format, kSlots)];
+    Slot& slot = m_slots[quickSlot(format, kSlotBits)];
     if (slot.key && sameFormat(*slot.key, format)) return *(m_last = slot.entry);
     auto it = m_charFormats.find(format);
     if (it == m_charFormats.end()) {

@@ -97,8 +97,8 @@ private:
         const rtf::CharFormat* key = nullptr;
         const CharEntry* entry = nullptr;
     };
-    static constexpr std::size_t kSlots = 256;
-    std::array<Slot, kSlots> m_slots{};
+    static constexpr unsigned kSlotBits = 10;
+    std::array<Slot, std::size_t(1) << kSlotBits> m_slots{};
     const CharEntry* m_last = nullptr;
     std::unordered_map<rtf::ParaFormat, QTextBlockFormat, ParaFormatHash> m_blockFormats;
     const rtf::ParaFormat* m_lastParaKey = nullptr;
