@@ -5,11 +5,13 @@
 // Looking a format up once and inserting by its index skips all of that.
 //
 // This reaches into Qt's private document API (QTextDocumentPrivate), as only engine_document.cpp
-// does besides; what it does is exactly what QTextCursor does after the format lookup: the same insertion
-// calls and the same undo records. It moves no cursor: after every insertion Qt walks the document's whole
-// set of cursors to move them, which costs as much as the insertion, so the caller keeps the position and
-// moves its cursor when it next needs it. Other cursors of the document stay where they were, so
-// this is for loads, which put every cursor back at the start.
+// does besides. insertText and insertBlock do exactly what QTextCursor does after the format
+// lookup: the same insertion calls and the same undo records. insertPieces goes one step further
+// and cuts a fragment of Qt's piece table into several, which only loads (no undo records) do. None
+// of them moves a cursor: after every insertion Qt walks the document's whole set of cursors to move
+// them, which costs as much as the insertion, so the caller keeps the position and moves its cursor
+// when it next needs it. Other cursors of the document stay where they were, so this is for loads,
+// which put every cursor back at the start.
 #pragma once
 
 #include <QString>
