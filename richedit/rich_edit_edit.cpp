@@ -374,6 +374,7 @@ bool RichEditWindow::undo() {
     EditScope scope(*this, Edit::Undo);
     if (!scope.allowed()) return false;
     QTextEdit::undo();
+    repaintAfterHistoryStep();
     return true;
 }
 
@@ -382,7 +383,15 @@ bool RichEditWindow::redo() {
     EditScope scope(*this, Edit::Redo);
     if (!scope.allowed()) return false;
     QTextEdit::redo();
+    repaintAfterHistoryStep();
     return true;
+}
+
+void RichEditWindow::repaintAfterHistoryStep() {
+    // Qt 6.4 repaints too little of a line that an undo or redo changes when a table and a line
+    // break stand before it: the old glyphs stay under the new ones. The visible part is cheap to
+    // paint again whole.
+    viewport()->update();
 }
 
 int RichEditWindow::getUndoName() const {

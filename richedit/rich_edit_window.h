@@ -140,6 +140,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    void repaintAfterHistoryStep();
     friend class RichEditOle;
 
     // What an edit is. Each kind has its rules in one table (rich_edit_edit.cpp): the undo kind it
