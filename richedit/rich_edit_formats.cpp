@@ -251,8 +251,21 @@ const QRegularExpression& urlPattern() {
     return re;
 }
 
+// Where text that may hold an address starts: a colon (every scheme ends with one) or "www.".
+qsizetype nextUrlHint(QStringView text, qsizetype from) {
+    const char16_t* data = text.utf16();
+    for (qsizetype i = from; i < text.size(); ++i) {
+        const char16_t c = data[i];
+        if (c == u':') return i;
+        if ((c | 0x20) == u'w' && i + 3 < text.size() && (data[i + 1] | 0x20) == u'w' &&
+            (data[i + 2] | 0x20) == u'w' && data[i + 3] == u'.')
+            return i;
+    }
+    return -1;
+}
+
 bool mayHoldUrl(const QString& text) {
-    return text.contains(QLatin1Char(':')) || text.contains(QLatin1String("www."), Qt::CaseInsensitive);
+    return nextUrlHint(text, 0) >= 0;
 }
 
 // Matches with trailing sentence punctuation left out, as "see http://x.org." means.
@@ -280,6 +293,32 @@ void UrlHighlighter::highlightBlock(const QString& text) {
         link.setForeground(QColor(0, 0, 255));
         setFormat(start, length, link);
     });
+}
+
+// Qt's highlighter follows the document through this private slot of its own.
+bool UrlHighlighter::quiet() {
+    return document() && disconnect(document(), SIGNAL(contentsChange(int, int, int)), this,
+                                    SLOT(_q_reformatBlocks(int, int, int)));
+}
+
+void UrlHighlighter::wake() {
+    if (document())
+        connect(document(), SIGNAL(contentsChange(int, int, int)), this,
+                SLOT(_q_reformatBlocks(int, int, int)));
+}
+
+void UrlHighlighter::highlightCandidates() {
+    QTextDocument* doc = document();
+    if (!doc) return;
+    // Positions in the raw text are document positions; each paragraph is highlighted once, from
+    // its first hint on.
+    const QString text = doc->toRawText();
+    for (qsizetype at = nextUrlHint(text, 0); at >= 0;) {
+        const QTextBlock block = doc->findBlock(int(at));
+        if (!block.isValid()) break;
+        rehighlightBlock(block);
+        at = nextUrlHint(text, block.position() + block.length());
+    }
 }
 
 bool UrlHighlighter::isUrlAt(const QTextDocument* document, int position) {

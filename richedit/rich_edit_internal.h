@@ -54,8 +54,35 @@ public:
     // The address holding position as [start, end) document positions; false when none does.
     static bool urlSpanAt(const QTextDocument* document, int position, int& start, int& end);
 
+    // A load replaces every paragraph, and highlighting each one builds its text and its layout to
+    // find the few that hold an address. While quiet, the highlighter ignores the document's changes
+    // (quiet() says whether it could stop listening); highlightCandidates() then highlights only
+    // the paragraphs whose text may hold an address, and wake() listens again. Call
+    // highlightCandidates() inside the load's edit block, so that its changes go out with the load's.
+    bool quiet();
+    void highlightCandidates();
+    void wake();
+
 protected:
     void highlightBlock(const QString& text) override;
+};
+
+// Keeps a window's highlighter quiet over a load (see UrlHighlighter::quiet); null does nothing.
+class QuietUrlHighlighter {
+public:
+    explicit QuietUrlHighlighter(UrlHighlighter* highlighter)
+        : m_highlighter(highlighter && highlighter->quiet() ? highlighter : nullptr) {}
+    ~QuietUrlHighlighter() {
+        if (m_highlighter) m_highlighter->wake();
+    }
+    QuietUrlHighlighter(const QuietUrlHighlighter&) = delete;
+    QuietUrlHighlighter& operator=(const QuietUrlHighlighter&) = delete;
+    void highlightCandidates() {
+        if (m_highlighter) m_highlighter->highlightCandidates();
+    }
+
+private:
+    UrlHighlighter* m_highlighter;
 };
 
 // The document as laid out for the last formatRange, and the band it measured. Kept until the

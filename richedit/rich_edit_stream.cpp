@@ -61,8 +61,13 @@ int RichEditWindow::streamIn(std::uint32_t format, EditStream& stream) {
         return textLength() - kept;
     }
     {
+        // Declared first, it wakes the highlighter after the scope has reported the load.
+        QuietUrlHighlighter quiet(m_urlHighlighter);
         EditScope scope(*this, Edit::Load);
-        if (scope.allowed()) streamIntoDocument(scope, format, stream, false);
+        if (scope.allowed()) {
+            streamIntoDocument(scope, format, stream, false);
+            quiet.highlightCandidates();
+        }
     }
     return textLength();
 }

@@ -1,6 +1,9 @@
 // Character and paragraph formats with the engine's record semantics.
 #include "engine_fixture.h"
 
+#include <QTextBlock>
+#include <QTextLayout>
+
 #include <cstring>
 
 namespace enginetest {
@@ -236,6 +239,33 @@ TEST_F(EngineTest, AutoUrlDetectionShowsLinksWithoutWritingThem) {
     EXPECT_EQ(streamOutString(*w, SF_RTF).find("HYPERLINK"), std::string::npos);
     w->autoUrlDetect(false);
     EXPECT_FALSE(w->getAutoUrlDetect());
+}
+
+// The addresses a paragraph shows as links: the highlighter's ranges in its layout.
+std::vector<QString> shownLinks(const QTextBlock& block) {
+    std::vector<QString> out;
+    for (const QTextLayout::FormatRange& r : block.layout()->formats())
+        if (r.format.fontUnderline()) out.push_back(block.text().mid(r.start, r.length));
+    return out;
+}
+
+// A load highlights only the paragraphs that may hold an address, and the highlighter follows the
+// edits after it.
+TEST_F(EngineTest, AutoUrlDetectionShowsTheAddressesOfALoadAndOfLaterEdits) {
+    ASSERT_TRUE(w->autoUrlDetect(true));
+    loadRtf("{\\rtf1\\ansi plain\\par see http://x.org/a, now\\par WWW.Example.com\\par a: b\\par "
+            "{\\b mailto:me@x.org} and ftp://f.org\\par last}");
+    const QTextDocument& doc = *w->document();
+    const std::vector<std::vector<QString>> expected = {
+        {}, {"http://x.org/a"}, {"WWW.Example.com"}, {}, {"mailto:me@x.org", "ftp://f.org"}, {}};
+    ASSERT_EQ(doc.blockCount(), int(expected.size()));
+    for (int i = 0; i < doc.blockCount(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shownLinks(doc.findBlockByNumber(i)), expected[std::size_t(i)]);
+    }
+    w->setSel(5, 5);
+    w->replaceSel(" www.y.org", true);
+    EXPECT_EQ(shownLinks(doc.firstBlock()), std::vector<QString>{"www.y.org"});
 }
 
 } // namespace
