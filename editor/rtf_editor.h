@@ -229,8 +229,9 @@ private:
     bool settleBeforeReplace();
     // File mode: asks, and saves when told to; false when the save failed or was abandoned.
     bool settleModifiedFile();
-    // Variable mode: writes the document into the control's variable; false when it does not fit.
-    bool commitToVariable();
+    // Variable mode: writes the document into the control's variable; false (and the user told,
+    // when asked for) when it does not fit.
+    bool commitToVariable(bool tellUser = true);
     // Tells the user that the document does not fit the control's variable, and how long it is.
     void reportTooLong();
     // Shows the control's variable again (after a load that read nothing), keeping the error state.

@@ -40,12 +40,12 @@ bool RtfEditorClass::reportFileError() {
     return true;
 }
 
-bool RtfEditorClass::commitToVariable() {
+bool RtfEditorClass::commitToVariable(bool tellUser) {
     platform::clearError();
     PROPS->SaveDocument();
     if (platform::errorCode() != platform::kFileSystemError) return true;
     // The host keeps the variable as it was when the text does not fit it.
-    reportTooLong();
+    if (tellUser) reportTooLong();
     return false;
 }
 
@@ -68,9 +68,13 @@ void RtfEditorClass::restoreFromVariable() {
 
 bool RtfEditorClass::settleBeforeReplace() {
     if (!PROPS) return false;
+    if (RTFFROMFILE) return settleModifiedFile();
     // In variable mode the document goes into the variable first, so that a load that fails or is
-    // cancelled (after which the host empties the control) can bring it back from there.
-    return RTFFROMFILE ? settleModifiedFile() : commitToVariable();
+    // cancelled (after which the host empties the control) can bring it back from there. A document
+    // too long for the variable stays unless it is unmodified: then it came from a file that still
+    // holds it (its length was reported when it loaded), and refusing would leave no way out.
+    const bool modified = PROPS->IsModified();
+    return commitToVariable(/*tellUser=*/modified) || !modified;
 }
 
 bool RtfEditorClass::settleModifiedFile() {

@@ -339,6 +339,12 @@ bool Window::nextEvent() {
             // A window closed meanwhile (with its owner, say) is not idle: its loop is over.
             if (!m_queue.empty() || !isOpen()) break;
             user.recordFailure("window \"" + m_desc.title + "\" waited with nothing scripted");
+            // A window that refuses to close (it asks, and the unscripted question is cancelled)
+            // would be idle again at once: the third time its loop ends instead.
+            if (++m_idleFailures >= 3) {
+                m_ended = true;
+                return false;
+            }
             enqueue(Event::CloseWindow, 0);
             break;
         }

@@ -179,6 +179,7 @@ private:
     int m_keyCode = 0;
     bool m_closing = false;
     bool m_ended = false;
+    int m_idleFailures = 0; // scripted runs only: times this loop waited with nothing scripted
     bool m_pixels = false;
 };
 

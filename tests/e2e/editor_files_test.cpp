@@ -89,6 +89,9 @@ TEST_F(EndToEndTest, AFileTooLongForTheEditorLoadsAndSaysSo) {
         rtf += "Line of text\\par ";
     rtf += "}";
     testsupport::writeFile(file, rtf);
+    const std::string shortFile = (dir.path() / "short.rtf").string();
+    testsupport::writeFile(shortFile, "{\\rtf1\\ansi Short}");
+    std::size_t asked = 0;
     user.whenIdle([&](Window& w) {
         user.chooseFile(file, 1);
         user.answerMessage(Button::Ok);
@@ -101,6 +104,28 @@ TEST_F(EndToEndTest, AFileTooLongForTheEditorLoadsAndSaysSo) {
             << user.requests().back().text;
         EXPECT_NE(user.requests().back().text.find("only 100000 fit"), std::string::npos)
             << user.requests().back().text;
+        // Unmodified, it is still all in its file: another file may take its place, unasked.
+        asked = user.requests().size();
+        user.chooseFile(shortFile, 1);
+        click(w, "?RTFTOOLOPEN");
+    });
+    user.whenIdle([&](Window& w) {
+        EXPECT_EQ(engineOf(w)->toPlainText(), QStringLiteral("Short"));
+        ASSERT_EQ(user.requests().size(), asked + 1);
+        EXPECT_EQ(user.requests().back().dialog, ScriptedUser::Dialog::File);
+        // Once it is changed, a document too long for the variable is not replaced.
+        user.chooseFile(file, 1);
+        user.answerMessage(Button::Ok);
+        click(w, "?RTFTOOLOPEN");
+    });
+    user.whenIdle([&](Window& w) {
+        engineOf(w)->textCursor().insertText("x");
+        user.answerMessage(Button::Ok);
+        click(w, "?RTFTOOLNEW");
+    });
+    user.whenIdle([&](Window& w) {
+        EXPECT_TRUE(engineOf(w)->toPlainText().startsWith("xLine of text"));
+        EXPECT_NE(user.requests().back().text.find("too long to keep"), std::string::npos);
         user.answerMessage(Button::No);
         click(w, "?CANCEL");
     });
