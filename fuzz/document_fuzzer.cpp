@@ -1,7 +1,8 @@
-// libFuzzer entry for the whole import path: the input streamed into an engine window (offscreen),
-// as RTF or, when it does not begin as RTF, as text, and streamed out again as RTF and as text. An
-// input whose heap at its peak grows by more than kHeapPerInputByte times its size plus
-// kHeapConstant is a finding (the process aborts), as is one that runs longer than run.sh's limit.
+// libFuzzer entry for the whole import path: the input streamed into an engine window (offscreen,
+// detecting addresses as the host control does), as RTF or, when it does not begin as RTF, as text,
+// and streamed out again as RTF and as text. An input whose heap at its peak grows by more than
+// kHeapPerInputByte times its size plus kHeapConstant is a finding (the process aborts), as is one
+// that runs longer than run.sh's limit.
 #include "fuzz_support.h"
 
 #include <cstdio>
@@ -23,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         richedit::RichEditWindow window;
         window.exLimitText(-1);
+        window.autoUrlDetect(true); // as the host control has it
         fuzzsupport::streamIn(window, richedit::SF_RTF, input, sample);
         sample();
         (void)fuzzsupport::streamOut(window, richedit::SF_RTF, sample);
