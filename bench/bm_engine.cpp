@@ -56,6 +56,26 @@ void BM_EngineStreamIn5MBWithUrlDetection(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineStreamIn5MBWithUrlDetection)->Unit(benchmark::kMillisecond);
 
+// The most a load can leave the highlighter: an address in every paragraph. Arg 1 detects them.
+void BM_EngineStreamIn1MBOfAddresses(benchmark::State& state) {
+    static const std::string rtf = [] {
+        std::string r = "{\\rtf1\\ansi ";
+        while (r.size() < (1 << 20))
+            r += "see http://example.org/page and {\\b www.example.com} now\\par ";
+        return r + "}";
+    }();
+    richedit::RichEditWindow window;
+    window.exLimitText(INT_MAX);
+    window.autoUrlDetect(state.range(0) != 0);
+    for (auto _ : state) {
+        std::size_t pos = 0;
+        richedit::EditStream s = readerOf(rtf, pos);
+        benchmark::DoNotOptimize(window.streamIn(richedit::SF_RTF, s));
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(rtf.size()));
+}
+BENCHMARK(BM_EngineStreamIn1MBOfAddresses)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 void BM_EngineStreamOut5MB(benchmark::State& state) {
     const std::string& rtf = document5MB();
     richedit::RichEditWindow window;

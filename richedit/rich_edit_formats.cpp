@@ -310,15 +310,30 @@ void UrlHighlighter::wake() {
 void UrlHighlighter::highlightCandidates() {
     QTextDocument* doc = document();
     if (!doc) return;
-    // Positions in the raw text are document positions; each paragraph is highlighted once, from
-    // its first hint on.
+    // Positions in the raw text are document positions. Paragraphs that follow each other are
+    // highlighted in one pass, as Qt's own slot does after a change (a pass per paragraph costs a
+    // cursor and an edit block each).
     const QString text = doc->toRawText();
+    const auto highlight = [&](int from, int to) {
+        // The range ends on the last paragraph's mark, so that the next paragraph is not taken in.
+        if (!QMetaObject::invokeMethod(this, "_q_reformatBlocks", Qt::DirectConnection, Q_ARG(int, from),
+                                       Q_ARG(int, 0), Q_ARG(int, to - 1 - from)))
+            for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() < to; b = b.next())
+                rehighlightBlock(b);
+    };
+    int runStart = -1;
+    int runEnd = -1;
     for (qsizetype at = nextUrlHint(text, 0); at >= 0;) {
         const QTextBlock block = doc->findBlock(int(at));
         if (!block.isValid()) break;
-        rehighlightBlock(block);
-        at = nextUrlHint(text, block.position() + block.length());
+        if (block.position() != runEnd) {
+            if (runStart >= 0) highlight(runStart, runEnd);
+            runStart = block.position();
+        }
+        runEnd = block.position() + block.length();
+        at = nextUrlHint(text, runEnd);
     }
+    if (runStart >= 0) highlight(runStart, runEnd);
 }
 
 bool UrlHighlighter::isUrlAt(const QTextDocument* document, int position) {
