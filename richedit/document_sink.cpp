@@ -245,7 +245,7 @@ void DocumentSink::insertRuns(const Paragraph& p) {
     while (i < p.runs.size()) {
         const Run& run = p.runs[i];
         if (!m_writer.insertsDirectly() || run.formatIndex < 0) {
-            m_writer.insertText(text.sliced(run.start, run.length), run.charFormat(), run.formatIndex);
+            m_writer.insertText(text.sliced(run.start, run.length), run.charFormat());
             ++i;
             continue;
         }

@@ -198,11 +198,8 @@ int ParagraphWriter::directPosition() {
     return m_at;
 }
 
-void ParagraphWriter::insertText(QStringView text, const QTextCharFormat& format, int formatIndex) {
-    if (m_direct && formatIndex >= 0)
-        m_at = direct::insertText(*m_cursor.document(), directPosition(), text, formatIndex);
-    else
-        cursor().insertText(text.toString(), format);
+void ParagraphWriter::insertText(QStringView text, const QTextCharFormat& format) {
+    cursor().insertText(text.toString(), format);
 }
 
 void ParagraphWriter::insertPieces(QStringView text, std::span<const direct::Piece> pieces) {

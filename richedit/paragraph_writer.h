@@ -64,8 +64,9 @@ public:
     // Starts a new paragraph after the cursor's, numbered into the running list when it fits. The
     // mark's index is used when inserting directly and it has one.
     void startBlock(const rtf::ParaFormat& format, const QTextCharFormat& mark, int markIndex = -1);
-    // Inserts a run at the cursor: by its index when inserting directly and it has one.
-    void insertText(QStringView text, const QTextCharFormat& format, int formatIndex);
+    // Inserts a run at the cursor, through the cursor: an object's run, or any run when not
+    // inserting directly.
+    void insertText(QStringView text, const QTextCharFormat& format);
     // Inserts the text at the cursor as these pieces, each by its format index. Only when inserting
     // directly.
     void insertPieces(QStringView text, std::span<const direct::Piece> pieces);
