@@ -361,6 +361,11 @@ int RtfEditorClass::Query(int code) {
                    : 1;
     case richtext::QueryCode::SaveRichAsText:
         return ConfirmPlainText();
+    case richtext::QueryCode::FileChangedOnDisk:
+        return confirmOverwriteChanged();
+    case richtext::QueryCode::Loaded:
+        m_changedSinceSaved = false;
+        return 1;
     case richtext::QueryCode::BeforeUndo:
         if (PROPS) UNDOACTION = std::uint8_t(PROPS->UndoType());
         return 1;
@@ -392,7 +397,13 @@ std::string RtfEditorClass::TranslateText(const std::string&) {
 }
 
 std::int32_t RtfEditorClass::ConfirmPlainText() {
-    return 0;
+    // Asked only when a file is about to be written as plain text; the user's answer stands, and
+    // leaving the box keeps the formatting.
+    return platform::message(kPlainTextQuestion, kPlainTextCaption, platform::MessageIcon::Exclamation,
+                             platform::Button::Yes | platform::Button::No, platform::Button::Yes,
+                             platform::Button::No) == platform::Button::Yes
+               ? 1
+               : 0;
 }
 
 // ---- small pass-throughs ---------------------------------------------------------------------------

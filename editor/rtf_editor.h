@@ -72,6 +72,13 @@ inline constexpr const char* kUnknownFileName = "<<< UNKNOWN >>>";
 inline constexpr const char* kSaveQuestion = "Text is changed. Do you want to save it?";
 inline constexpr const char* kSaveQuestionCaption = "Text is changed";
 inline constexpr const char* kFileErrorCaption = "Error";
+inline constexpr const char* kPlainTextQuestion =
+    "Saving as plain text loses the formatting, pictures and objects.|Save as plain text?";
+inline constexpr const char* kPlainTextCaption = "Save as plain text";
+inline constexpr const char* kChangedOnDiskCaption = "File changed";
+
+// The question before a file that another program changed is overwritten.
+std::string changedOnDiskText(std::string_view fileName);
 
 // The message when a document does not fit the variable it is kept in.
 std::string tooLongText(std::size_t length, std::size_t room);
@@ -227,8 +234,11 @@ private:
     // Before the document is replaced: false (and the user told why) when it cannot be kept safe,
     // so that nothing is replaced.
     bool settleBeforeReplace();
-    // File mode: asks, and saves when told to; false when the save failed or was abandoned.
-    bool settleModifiedFile();
+    // Asks whether changes not yet in a file are saved first (Yes saves, No drops them, Cancel and
+    // Escape keep everything); false when the user stays or the save failed or was abandoned.
+    bool askBeforeReplace();
+    // Whether the document holds changes made since it was loaded, started or saved to a file.
+    bool hasUnsavedChanges();
     // Variable mode: writes the document into the control's variable; false (and the user told,
     // when asked for) when it does not fit.
     bool commitToVariable(bool tellUser = true);
@@ -238,10 +248,16 @@ private:
     void restoreFromVariable();
     // Shows the runtime's error message when a host file operation left error 97.
     bool reportFileError();
+    // Query 6: whether the file another program changed since it was read or saved is overwritten.
+    int confirmOverwriteChanged();
     bool takeShortcut(int keyCode);
     void armShortcuts();
 
     platform::Window* m_window = nullptr;
+    // Changes since the last load, New or save to a file. In variable mode the host clears its
+    // modified flag whenever it writes the variable (on every focus loss), so that flag alone
+    // cannot tell whether New or Open would lose the user's work.
+    bool m_changedSinceSaved = false;
 };
 
 } // namespace editor

@@ -40,6 +40,23 @@ bool RtfEditorClass::reportFileError() {
     return true;
 }
 
+std::string changedOnDiskText(std::string_view fileName) {
+    return std::string(fileName) +
+           "|has been changed by another program since it was opened or saved.||Overwrite it?";
+}
+
+int RtfEditorClass::confirmOverwriteChanged() {
+    char name[256] = {};
+    if (PROPS) PROPS->GetFileName(int(sizeof name), name);
+    name[sizeof name - 1] = '\0';
+    // No is the default and what leaving the box means: the other program's text stays.
+    return platform::message(changedOnDiskText(name), kChangedOnDiskCaption,
+                             platform::MessageIcon::Exclamation, platform::Button::Yes | platform::Button::No,
+                             platform::Button::No, platform::Button::No) == platform::Button::Yes
+               ? 1
+               : 0;
+}
+
 bool RtfEditorClass::commitToVariable(bool tellUser) {
     platform::clearError();
     PROPS->SaveDocument();
@@ -66,32 +83,47 @@ void RtfEditorClass::restoreFromVariable() {
     platform::setError(code, message, file);
 }
 
+bool RtfEditorClass::hasUnsavedChanges() {
+    if (!PROPS) return false;
+    // A file document is written only to its file, so its modified flag says it all.
+    if (RTFFROMFILE) return PROPS->IsModified();
+    if (PROPS->IsModified()) m_changedSinceSaved = true;
+    return m_changedSinceSaved;
+}
+
 bool RtfEditorClass::settleBeforeReplace() {
     if (!PROPS) return false;
-    if (RTFFROMFILE) return settleModifiedFile();
+    if (!askBeforeReplace()) return false;
+    if (RTFFROMFILE) return true;
     // In variable mode the document goes into the variable first, so that a load that fails or is
     // cancelled (after which the host empties the control) can bring it back from there. A document
     // too long for the variable stays unless it is unmodified: then it came from a file that still
-    // holds it (its length was reported when it loaded), and refusing would leave no way out.
+    // holds it (its length was reported when it loaded), or the user chose to drop its changes.
     const bool modified = PROPS->IsModified();
     return commitToVariable(/*tellUser=*/modified) || !modified;
 }
 
-bool RtfEditorClass::settleModifiedFile() {
-    if (!RTFFROMFILE || !PROPS || !PROPS->IsModified()) return true;
-    // The host would ask the same question, but it goes on replacing the document even when saving
-    // it failed; asking here first lets a failed or abandoned save keep the text.
+bool RtfEditorClass::askBeforeReplace() {
+    if (!hasUnsavedChanges()) return true;
+    // The host would ask too, but it replaces the document even when saving failed, and in
+    // variable mode it would only save into the variable that the new document overwrites.
     const int answer = platform::message(kSaveQuestion, kSaveQuestionCaption, platform::MessageIcon::Asterisk,
-                                         platform::Button::Yes | platform::Button::No, platform::Button::Yes);
+                                         platform::Button::Yes | platform::Button::No | platform::Button::Cancel,
+                                         platform::Button::Yes);
     if (answer == platform::Button::No) {
         PROPS->SetModified(false);
+        m_changedSinceSaved = false;
         return true;
     }
+    if (answer != platform::Button::Yes) return false;
     platform::clearError();
-    RTF->SaveFile(nullptr, richtext::kChosenFormat);
+    const int written = RTF->SaveFile(nullptr, richtext::kChosenFormat);
     ShowFileName();
     if (reportFileError()) return false;
-    return !PROPS->IsModified();
+    // A cancelled Save dialog writes nothing: the document stays.
+    if (written <= 0 || PROPS->IsModified()) return false;
+    m_changedSinceSaved = false;
+    return true;
 }
 
 void RtfEditorClass::newDocument(bool clearName) {
@@ -132,9 +164,11 @@ void RtfEditorClass::OpenDocument(const char* name) {
 void RtfEditorClass::SaveDocument(const char* name) {
     if (!RTF) return;
     platform::clearError();
-    RTF->SaveFile(name, richtext::kChosenFormat);
+    const int written = RTF->SaveFile(name, richtext::kChosenFormat);
     ShowFileName();
-    reportFileError();
+    // The host leaves error 97 only when the file was not written; a cancelled or refused save
+    // writes nothing. Otherwise the changes are safe in the file.
+    if (!reportFileError() && written > 0) m_changedSinceSaved = false;
     RTF->Activate();
 }
 

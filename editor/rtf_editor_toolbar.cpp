@@ -251,7 +251,9 @@ void RtfEditorClass::Notify(std::uint32_t flags) {
         CURRENTFONT->Remember();
     }
 
-    if (CTLSHOWDIRTY) setText(CTLSHOWDIRTY, IsModified() ? "*" : "");
+    const bool modified = IsModified() != 0;
+    if (modified) m_changedSinceSaved = true;
+    if (CTLSHOWDIRTY) setText(CTLSHOWDIRTY, modified ? "*" : "");
 }
 
 void RtfEditorClass::applyToolbarChoice(int control) {

@@ -4,7 +4,9 @@
 #include "platform/scripted_user.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -63,15 +65,63 @@ QStringList qtFilters(std::string_view filter) {
     return filters;
 }
 
+// A message box whose Escape key and close button answer what the caller says they mean, and do
+// nothing when they mean nothing. Qt's own box would take No for them when there is no Cancel.
+class MessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+    void setEscapeAnswer(QAbstractButton* button) {
+        m_escape = button;
+        setEscapeButton(button);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !m_escape) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        if (!m_escape) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+
+private:
+    QAbstractButton* m_escape = nullptr;
+};
+
+bool isSingleBit(int value) {
+    return value != 0 && (value & (value - 1)) == 0;
+}
+
 } // namespace
 
-int message(std::string_view text, std::string_view caption, int icon, int buttons, int defaultButton) {
+int escapeAnswer(int buttons, int escapeButton) {
     if (buttons == 0) buttons = Button::Ok;
+    if (escapeButton != 0 && (buttons & escapeButton)) return escapeButton;
+    if (buttons & Button::Cancel) return Button::Cancel;
+    if (isSingleBit(buttons)) return buttons;
+    return 0;
+}
+
+int message(std::string_view text, std::string_view caption, int icon, int buttons, int defaultButton,
+            int escapeButton) {
+    if (buttons == 0) buttons = Button::Ok;
+    const int onEscape = escapeAnswer(buttons, escapeButton);
     ScriptedUser::Request request{
         ScriptedUser::Dialog::Message, std::string(text), std::string(caption), icon, buttons, defaultButton};
-    if (auto answer = scripted(request, "message box")) return answer->button;
+    // A scripted Escape that means nothing leaves the box up for the next scripted answer.
+    while (auto answer = scripted(request, "message box")) {
+        if (answer->button != Button::Escape) return answer->button;
+        if (onEscape != 0) return onEscape;
+    }
 
-    QMessageBox box(activeParent());
+    MessageBox box(activeParent());
     box.setWindowTitle(qtext(caption));
     box.setText(qtext(text).replace('|', '\n'));
     switch (icon) {
@@ -100,10 +150,12 @@ int message(std::string_view text, std::string_view caption, int icon, int butto
         }
     box.setStandardButtons(standard);
     box.setDefaultButton(chosenDefault != QMessageBox::NoButton ? chosenDefault : first);
+    for (const auto& [bit, qt] : kButtons)
+        if (bit == onEscape) box.setEscapeAnswer(box.button(qt));
     int result = box.exec();
     for (const auto& [bit, qt] : kButtons)
         if (result == qt) return bit;
-    return (buttons & Button::Cancel) ? Button::Cancel : Button::No;
+    return onEscape != 0 ? onEscape : Button::Cancel;
 }
 
 bool fileDialog(std::string_view title, std::string& fileName, std::string_view filter, int flags,

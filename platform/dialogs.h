@@ -18,6 +18,9 @@ inline constexpr int Retry = 16;
 inline constexpr int Ignore = 32;
 inline constexpr int Cancel = 64;
 inline constexpr int Help = 128;
+// Not a button: a scripted user's Escape key or click on the box's close button. The box answers
+// what Escape means for it (see message), or stays open when Escape means nothing.
+inline constexpr int Escape = 0x10000;
 } // namespace Button
 
 // Message box icons, by the system's icon numbers.
@@ -30,9 +33,15 @@ inline constexpr int Asterisk = 32516; // information
 } // namespace MessageIcon
 
 // Shows `text` ("|" breaks a line) under `caption`; returns the button chosen. Buttons 0 means Ok;
-// a default of 0 means the first button offered.
+// a default of 0 means the first button offered. `escapeButton` is what Escape and the close button
+// answer; 0 leaves it to the box: Cancel when offered, the button when there is only one. Otherwise
+// (Yes and No, say) Escape and closing do nothing: a question whose answers both do something is
+// never answered by a key that means "leave it".
 int message(std::string_view text, std::string_view caption = {}, int icon = MessageIcon::None,
-            int buttons = Button::Ok, int defaultButton = 0);
+            int buttons = Button::Ok, int defaultButton = 0, int escapeButton = 0);
+
+// What Escape answers for a box with these buttons: 0 when it does nothing.
+int escapeAnswer(int buttons, int escapeButton = 0);
 
 // File dialog flags.
 namespace FileFlag {

@@ -2,6 +2,7 @@
 // other layers include this rather than its parts.
 #pragma once
 
+#include "platform/beep.h"
 #include "platform/bound_variable.h"
 #include "platform/clipboard.h"
 #include "platform/control.h"

@@ -16,23 +16,23 @@ bool ScriptedUser::scriptOnly() const {
 }
 
 void ScriptedUser::answerMessage(int button) {
-    m_answers.push_back({Dialog::Message, button, true, {}, 1});
+    m_answers.push_back({Dialog::Message, button, true, {}, 1, {}});
 }
 
-void ScriptedUser::chooseFile(std::string file, int filterIndex) {
-    m_answers.push_back({Dialog::File, 0, true, std::move(file), filterIndex});
+void ScriptedUser::chooseFile(std::string file, int filterIndex, std::function<void()> whileShown) {
+    m_answers.push_back({Dialog::File, 0, true, std::move(file), filterIndex, std::move(whileShown)});
 }
 
 void ScriptedUser::cancelFileDialog() {
-    m_answers.push_back({Dialog::File, 0, false, {}, 1});
+    m_answers.push_back({Dialog::File, 0, false, {}, 1, {}});
 }
 
 void ScriptedUser::confirmPrinterDialog() {
-    m_answers.push_back({Dialog::Printer, 0, true, {}, 1});
+    m_answers.push_back({Dialog::Printer, 0, true, {}, 1, {}});
 }
 
 void ScriptedUser::cancelPrinterDialog() {
-    m_answers.push_back({Dialog::Printer, 0, false, {}, 1});
+    m_answers.push_back({Dialog::Printer, 0, false, {}, 1, {}});
 }
 
 void ScriptedUser::whenIdle(std::function<void(Window&)> action) {
@@ -52,6 +52,7 @@ std::optional<ScriptedUser::Answer> ScriptedUser::take(const Request& request) {
     }
     Answer answer = m_answers.front();
     m_answers.pop_front();
+    if (answer.whileShown) answer.whileShown();
     return answer;
 }
 

@@ -24,6 +24,9 @@ public:
         bool ok = false;     // file and printer: confirmed
         std::string file;    // file: the name chosen
         int filterIndex = 1; // file: the filter chosen, 1-based
+        // Runs while the dialog is up, before it answers: what a real dialog brings about in the
+        // meantime (it takes the focus from the window, say).
+        std::function<void()> whileShown;
     };
 
     // What a dialog was asked, as the program asked it.
@@ -49,7 +52,7 @@ public:
     void setFailWhenIdle(std::optional<bool> on) { m_failWhenIdle = on; }
 
     void answerMessage(int button);
-    void chooseFile(std::string file, int filterIndex = 1);
+    void chooseFile(std::string file, int filterIndex = 1, std::function<void()> whileShown = {});
     void cancelFileDialog();
     void confirmPrinterDialog();
     void cancelPrinterDialog();

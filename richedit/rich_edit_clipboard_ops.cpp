@@ -8,6 +8,7 @@
 #include "richedit/rich_edit_text.h"
 #include "richedit/rtf/rtf_reader.h"
 #include "richedit/rtf/rtf_writer.h"
+#include "richedit/text_fit.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -206,22 +207,27 @@ bool RichEditWindow::canPaste(std::uint32_t clipboardFormat) const {
 }
 
 bool RichEditWindow::pasteSpecial(std::uint32_t clipboardFormat, std::uint32_t) {
-    EditScope scope(*this, Edit::Paste);
-    if (!scope.allowed()) return false;
+    if (refuses(Edit::Paste)) return false;
     const QMimeData* mime = clipboard()->mimeData();
     if (!mime) return false;
     if (clipboardFormat == 0) clipboardFormat = bestFormatIn(mime);
     if (clipboardFormat == 0 || !canPaste(clipboardFormat)) return false;
-    if (m_oleCallback && !m_oleCallback->queryAcceptData(clipboardFormat, true)) return false;
-    return pasteFromMime(scope, mime, clipboardFormat);
+    std::optional<Incoming> incoming = readIncoming(mime, clipboardFormat);
+    if (!incoming || !admitIncoming(*incoming, TextLimitQuery::Source::Paste, selection().length()))
+        return false;
+    EditScope scope(*this, Edit::Paste);
+    return scope.allowed() && insertIncoming(scope, *incoming);
 }
 
-bool RichEditWindow::pasteFromMime(EditScope& scope, const QMimeData* mime, std::uint32_t format) {
-    rtf::Document model;
+std::optional<RichEditWindow::Incoming> RichEditWindow::readIncoming(const QMimeData* mime,
+                                                                     std::uint32_t format) {
     assert(isPasteable(format));
+    if (m_oleCallback && !m_oleCallback->queryAcceptData(format, true)) return std::nullopt;
+    Incoming in;
+    rtf::Document& model = in.model;
     if (base::isBitmapFormat(format)) {
         const QImage image = imageFrom(mime);
-        if (image.isNull()) return false;
+        if (image.isNull()) return std::nullopt;
         rtf::Run run;
         run.text = "\xEF\xBF\xBC";
         run.format = insertionFormat();
@@ -229,27 +235,64 @@ bool RichEditWindow::pasteFromMime(EditScope& scope, const QMimeData* mime, std:
         model.paragraphs.front().runs.push_back(std::move(run));
         model.objects.push_back(pictureObject(image));
         model.paragraphs.front().format = fromQtBlockFormat(textCursor().block());
-    } else if (base::isTextFormat(format)) {
+        in.length = 1;
+        in.takesPlaceFormats = true;
+        return in;
+    }
+    if (base::isTextFormat(format)) {
         QString text = mime->text();
         if (text.isEmpty()) text = QString::fromUtf8(firstData(mime, readTypes(format)));
         const QByteArray utf8 = text.toUtf8();
         model = plainTextModel(std::string(utf8.constData(), std::size_t(utf8.size())), false,
                                insertionFormat(), fromQtBlockFormat(textCursor().block()));
+        in.takesPlaceFormats = true;
     } else {
         const QByteArray data = firstData(mime, readTypes(format));
-        if (data.isEmpty()) return false;
+        if (data.isEmpty()) return std::nullopt;
         rtf::ReadStatus status;
         model = rtf::readRtf(std::string_view(data.constData(), std::size_t(data.size())), &status);
-        if (status.fatal()) return false;
+        if (status.fatal()) return std::nullopt;
         const base::ClipboardFormatRegistry& formats = base::clipboardFormats();
         if (formats.is(format, base::kFormatEmbeddedObject)) {
             // Only the object travels; it takes the formats of the place it is pasted into.
             const rtf::EmbeddedObject* object = soleObject(model);
-            return object && insertObject(scope, *object);
+            if (!object) return std::nullopt;
+            in.object = *object;
+            in.model = rtf::Document();
+            in.length = 1;
+            return in;
         }
         if (formats.is(format, base::kFormatRtfNoObjects)) objectsToPictures(model);
     }
-    insertModel(scope, std::move(model));
+    enterModel(model);
+    return in;
+}
+
+bool RichEditWindow::admitIncoming(Incoming& in, TextLimitQuery::Source source, int replaced) {
+    const int room = textRoom(replaced);
+    if (in.length < 0) {
+        // Most pastes fit by the bytes bound alone; the others are counted once, here.
+        if (modelBytes(in.model) <= room) return true;
+        const ModelFit fit = measureModel(in.model, room);
+        in.length = fit.wanted;
+        if (!admit(source, fit.wanted, fit.fits)) return false;
+        if (fit.fits < fit.wanted) {
+            in.length = truncateModel(in.model, fit.fits);
+            in.cut = true;
+        }
+        return true;
+    }
+    // A lone object or picture: one character, in or not.
+    return admit(source, in.length, std::min(in.length, room));
+}
+
+bool RichEditWindow::insertIncoming(EditScope& scope, Incoming& in) {
+    if (in.cut) scope.limitReached();
+    if (in.object) return insertObject(scope, *in.object);
+    scope.fitEntered(in.model, in.length);
+    QTextCursor c = textCursor();
+    insertDocument(c, in.model);
+    setTextCursor(c);
     return true;
 }
 
@@ -258,14 +301,25 @@ bool RichEditWindow::canInsertFromMimeData(const QMimeData* source) const {
 }
 
 void RichEditWindow::insertFromMimeData(const QMimeData* source) {
-    // Inside a drop, part of the drop's edit; on its own (the middle button's paste of the
-    // selection), a paste.
-    EditScope scope(*this, Edit::Paste);
-    if (!scope.allowed()) return;
+    // Inside a drop, the data the drop has read and admitted; on its own (the middle button's
+    // paste of the selection), a paste.
+    if (m_dropIncoming && source == m_dropData) {
+        EditScope scope(*this, Edit::Paste);
+        if (!scope.allowed()) return;
+        // Read where the caret was; it goes where it was dropped.
+        if (m_dropIncoming->takesPlaceFormats)
+            applyTextFormats(m_dropIncoming->model, insertionFormat(),
+                             fromQtBlockFormat(textCursor().block()));
+        insertIncoming(scope, *m_dropIncoming);
+        return;
+    }
+    if (refuses(Edit::Paste)) return;
     const std::uint32_t format = bestFormatIn(source);
     if (format == 0) return;
-    if (m_oleCallback && !m_oleCallback->queryAcceptData(format, true)) return;
-    pasteFromMime(scope, source, format);
+    std::optional<Incoming> incoming = readIncoming(source, format);
+    if (!incoming || !admitIncoming(*incoming, TextLimitQuery::Source::Paste, selection().length())) return;
+    EditScope scope(*this, Edit::Paste);
+    if (scope.allowed()) insertIncoming(scope, *incoming);
 }
 
 } // namespace richedit

@@ -5,7 +5,9 @@
 
 #include "richedit/document_bridge.h"
 #include "richedit/rich_edit_internal.h"
+#include "richedit/text_fit.h"
 
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -168,17 +170,29 @@ void RichEditWindow::EditScope::close() {
 
 QString RichEditWindow::EditScope::entered(QString text) const {
     Q_ASSERT(m_rules.entersText);
-    if (changesText()) return text.toUpper();
-    return text;
+    return m_w.enteredText(std::move(text));
 }
 
 bool RichEditWindow::EditScope::changesText() const {
     return m_w.m_styles & ES_UPPERCASE;
 }
 
+bool RichEditWindow::refuses(Edit edit) const {
+    return rulesOf(edit).refusedWhenReadOnly && QTextEdit::isReadOnly();
+}
+
 void RichEditWindow::EditScope::enter(rtf::Document& model) const {
     Q_ASSERT(m_rules.entersText);
-    if (!changesText()) return;
+    m_w.enterModel(model);
+}
+
+QString RichEditWindow::enteredText(QString text) const {
+    if (m_styles & ES_UPPERCASE) return text.toUpper();
+    return text;
+}
+
+void RichEditWindow::enterModel(rtf::Document& model) const {
+    if (!(m_styles & ES_UPPERCASE)) return;
     for (rtf::Paragraph& p : model.paragraphs) {
         for (rtf::Run& r : p.runs) {
             if (r.object >= 0 || r.text.empty()) continue;
@@ -191,10 +205,13 @@ void RichEditWindow::EditScope::enter(rtf::Document& model) const {
 
 int RichEditWindow::EditScope::roomLeft() const {
     Q_ASSERT(m_rules.entersText);
-    const int length = m_w.textLength();
-    const int replaced = m_edit == Edit::Load ? length : m_w.selection().length();
+    return m_w.textRoom(m_edit == Edit::Load ? m_w.textLength() : m_w.selection().length());
+}
+
+int RichEditWindow::textRoom(int replaced) const {
+    const int length = textLength();
     Q_ASSERT(replaced >= 0 && replaced <= length);
-    const long long left = (long long)m_w.m_textLimit - ((long long)length - replaced);
+    const long long left = (long long)m_textLimit - ((long long)length - replaced);
     return int(std::clamp<long long>(left, 0, INT_MAX));
 }
 
@@ -202,91 +219,29 @@ int RichEditWindow::EditScope::room(int wanted) const {
     return std::min(roomLeft(), std::max(0, wanted));
 }
 
-bool RichEditWindow::EditScope::fit(QString& text) {
-    text = entered(std::move(text));
-    const int fits = room(int(text.size()));
-    if (fits == text.size()) return true;
-    int keep = fits;
-    if (keep > 0 && text.at(keep - 1).isHighSurrogate()) --keep; // never half a character
+bool RichEditWindow::EditScope::fitEntered(QString& text) {
+    const int keep = textFits(text, roomLeft());
+    if (keep == text.size()) return true;
     text.truncate(keep);
     limitReached();
     return false;
 }
 
-namespace {
-
-// UTF-16 length of UTF-8 text.
-int utf16Length(const std::string& utf8) {
-    int n = 0;
-    for (unsigned char c : utf8) {
-        if ((c & 0xC0) != 0x80) n += c >= 0xF0 ? 2 : 1;
-    }
-    return n;
-}
-
-int modelLength(const rtf::Document& model) {
-    int n = std::max(0, int(model.paragraphs.size()) - 1);
-    for (const rtf::Paragraph& p : model.paragraphs)
-        for (const rtf::Run& r : p.runs)
-            n += utf16Length(r.text);
-    return n;
-}
-
-// An upper bound of modelLength: bytes instead of characters.
-long long modelBytes(const rtf::Document& model) {
-    long long n = std::max(0, int(model.paragraphs.size()) - 1);
-    for (const rtf::Paragraph& p : model.paragraphs)
-        for (const rtf::Run& r : p.runs)
-            n += (long long)r.text.size();
-    return n;
-}
-
-// Cuts a model down to at most `room` characters, at a character boundary.
-void truncateModel(rtf::Document& model, int room) {
-    int used = 0;
-    for (std::size_t pi = 0; pi < model.paragraphs.size(); ++pi) {
-        if (pi > 0) {
-            if (used + 1 > room) {
-                model.paragraphs.resize(pi);
-                return;
-            }
-            ++used;
-        }
-        std::vector<rtf::Run>& runs = model.paragraphs[pi].runs;
-        for (std::size_t ri = 0; ri < runs.size(); ++ri) {
-            std::string& text = runs[ri].text;
-            std::size_t i = 0;
-            while (i < text.size()) {
-                const unsigned char c = static_cast<unsigned char>(text[i]);
-                const int units = c >= 0xF0 ? 2 : 1;
-                const std::size_t bytes = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-                if (used + units > room) break;
-                used += units;
-                i += bytes;
-            }
-            if (i < text.size()) {
-                text.resize(i);
-                runs.resize(text.empty() ? ri : ri + 1);
-                model.paragraphs.resize(pi + 1);
-                return;
-            }
-        }
-    }
-}
-
-} // namespace
-
 bool RichEditWindow::EditScope::fit(rtf::Document& model) {
     enter(model);
-    // Text never takes more UTF-16 units than UTF-8 bytes: most models fit by that bound alone,
-    // without counting characters.
+    return fitEntered(model, -1);
+}
+
+bool RichEditWindow::EditScope::fitEntered(rtf::Document& model, int length) {
     const int left = roomLeft();
-    if (modelBytes(model) <= left) return true;
-    const int wanted = modelLength(model);
-    const int fits = room(wanted);
-    if (fits == wanted) return true;
-    truncateModel(model, fits);
-    Q_ASSERT(modelLength(model) <= fits);
+    // Most models fit by the bytes bound alone, without counting characters.
+    if (length >= 0 ? length <= left : modelBytes(model) <= left) return true;
+    if (length < 0) {
+        const ModelFit fit = measureModel(model, left);
+        if (fit.fits == fit.wanted) return true;
+    }
+    truncateModel(model, left);
+    Q_ASSERT(modelLength(model) <= left);
     limitReached();
     return false;
 }
@@ -337,12 +292,26 @@ void RichEditWindow::onUndoCommandAdded() {
 
 // ---- insertion at the selection -------------------------------------------------------------
 
-void RichEditWindow::insertPlainText(EditScope& scope, const std::string& utf8) {
+bool RichEditWindow::admit(TextLimitQuery::Source source, int wanted, int fits) {
+    if (fits >= wanted) return true;
+    TextLimitAnswer answer = TextLimitAnswer::InsertWhatFits;
+    // A listener that inserts from inside its answer gets the plain rule, not another question.
+    if (m_listener && !m_askingAboutLimit) {
+        // The answer may take a while (a question to the user) and the window may go meanwhile.
+        const QPointer<RichEditWindow> alive(this);
+        m_askingAboutLimit = true;
+        answer = m_listener->onTextLimit(TextLimitQuery{source, wanted, fits});
+        if (!alive) return false;
+        m_askingAboutLimit = false;
+    }
+    if (source != TextLimitQuery::Source::Typing && answer == TextLimitAnswer::InsertWhatFits) return true;
+    notify(EN_MAXTEXT);
+    return false;
+}
+
+void RichEditWindow::insertPlainText(EditScope& scope, QString text) {
     Q_ASSERT(m_scope && scope.allowed());
-    QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    scope.fit(text);
+    scope.fitEntered(text);
     QTextCursor c = textCursor();
     if (!text.isEmpty() || c.hasSelection()) c.insertText(text);
     setTextCursor(c);

@@ -98,6 +98,22 @@ struct Notification {
     CharRange link;                  // EN_LINK: the characters of the link under the mouse
 };
 
+// An insertion that the text limit would cut, as the engine describes it to its listener before
+// it changes anything.
+struct TextLimitQuery {
+    enum class Source : std::uint8_t {
+        Typing,  // a key or an input-method commit: it goes in whole or not at all
+        Paste,   // the clipboard: paste, paste special, the middle button's selection
+        Drop,    // dragged in and dropped
+        Program, // a program's replaceSel
+    };
+    Source source = Source::Paste;
+    std::int32_t wanted = 0; // characters it holds, counted as positions are
+    std::int32_t fits = 0;   // how many of them fit, cut back to a whole character
+};
+
+enum class TextLimitAnswer : std::uint8_t { InsertWhatFits, InsertNothing };
+
 // Receives the engine's notifications. EN_CHANGE needs ENM_CHANGE, EN_SELCHANGE ENM_SELCHANGE,
 // the scroll notifications ENM_SCROLL and EN_LINK (a mouse button pressed, released or
 // double-clicked on link text) ENM_LINK in the event mask; EN_MAXTEXT, EN_ALIGNLTR and EN_ALIGNRTL
@@ -106,6 +122,10 @@ class IRichEditListener {
 public:
     virtual ~IRichEditListener() = default;
     virtual void onNotify(const Notification& notification) = 0;
+    // Asked once before an insertion that does not fit the text limit, with nothing changed yet;
+    // EN_MAXTEXT follows whatever the answer. What fits of typing is nothing, so typing is refused
+    // either way. A listener that does not answer keeps the limit's plain rule: what fits goes in.
+    virtual TextLimitAnswer onTextLimit(const TextLimitQuery&) { return TextLimitAnswer::InsertWhatFits; }
 };
 
 struct ScrollInfo {

@@ -8,6 +8,7 @@
 #include "richedit/object_handler.h"
 #include "richedit/rich_edit_internal.h"
 #include "richedit/table_text.h"
+#include "richedit/text_fit.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
@@ -241,8 +242,16 @@ std::string RichEditWindow::getSelText() const {
 }
 
 void RichEditWindow::replaceSel(const std::string& utf8, bool canUndo) {
-    EditScope scope(*this, canUndo ? Edit::Replace : Edit::ReplaceWithoutUndo);
-    insertPlainText(scope, utf8);
+    const Edit edit = canUndo ? Edit::Replace : Edit::ReplaceWithoutUndo;
+    QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text = enteredText(std::move(text));
+    if (!refuses(edit) && !admit(TextLimitQuery::Source::Program, int(text.size()),
+                                 textFits(text, textRoom(selection().length()))))
+        return;
+    EditScope scope(*this, edit);
+    insertPlainText(scope, std::move(text));
 }
 
 std::uint32_t RichEditWindow::getTextMode() const {
@@ -432,25 +441,24 @@ void RichEditWindow::keyPressEvent(QKeyEvent* event) {
         QTextEdit::keyPressEvent(event);
         return;
     }
-    EditScope scope(*this, edit == KeyEdit::Delete      ? Edit::TypedDelete
-                           : edit == KeyEdit::Direction ? Edit::Format
-                                                        : Edit::Typing);
+    const Edit kind = edit == KeyEdit::Delete      ? Edit::TypedDelete
+                      : edit == KeyEdit::Direction ? Edit::Format
+                                                   : Edit::Typing;
+    if (kind == Edit::Typing && !refuses(kind)) {
+        // A key that does not fit is refused before anything changes; the listener hears of it.
+        const QString text = edit == KeyEdit::Break ? QString(QLatin1Char('\n')) : enteredText(event->text());
+        const int room = textRoom(selection().length());
+        if (!admit(TextLimitQuery::Source::Typing, int(text.size()), textFits(text, room))) return;
+    }
+    EditScope scope(*this, kind);
     if (!scope.allowed()) {
         QTextEdit::keyPressEvent(event); // read-only: QTextEdit lets it select and copy
         return;
     }
     if (edit == KeyEdit::Break) {
-        if (scope.room(1) < 1) {
-            scope.limitReached();
-            return;
-        }
         scope.breakTyped();
     } else if (edit == KeyEdit::Text) {
         const QString text = scope.entered(event->text());
-        if (scope.room(int(text.size())) < text.size()) {
-            scope.limitReached();
-            return;
-        }
         if (text != event->text()) {
             QKeyEvent entered(event->type(), event->key(), event->modifiers(), text, event->isAutoRepeat(),
                               ushort(event->count()));
@@ -471,6 +479,14 @@ void RichEditWindow::inputMethodEvent(QInputMethodEvent* event) {
         QTextEdit::inputMethodEvent(event);
         return;
     }
+    if (!refuses(Edit::Typing)) {
+        const QString commit = enteredText(event->commitString());
+        const int room = textRoom(selection().length());
+        if (!admit(TextLimitQuery::Source::Typing, int(commit.size()), textFits(commit, room))) {
+            event->accept();
+            return;
+        }
+    }
     EditScope scope(*this, Edit::Typing);
     if (!scope.allowed()) {
         // Not QTextEdit's to take either: it enters committed text into a read-only window.
@@ -478,11 +494,6 @@ void RichEditWindow::inputMethodEvent(QInputMethodEvent* event) {
         return;
     }
     const QString commit = scope.entered(event->commitString());
-    if (scope.room(int(commit.size())) < commit.size()) {
-        scope.limitReached();
-        event->accept();
-        return;
-    }
     if (commit != event->commitString()) {
         QInputMethodEvent entered(event->preeditString(), event->attributes());
         entered.setCommitString(commit, event->replacementStart(), event->replacementLength());
@@ -505,12 +516,33 @@ void RichEditWindow::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void RichEditWindow::dropEvent(QDropEvent* event) {
-    EditScope scope(*this, Edit::Drop);
-    if (!scope.allowed()) {
+    if (refuses(Edit::Drop)) {
         event->ignore();
         return;
     }
+    // Read and settled with the text limit before Qt's drop changes anything: a move within the
+    // window takes the dragged text out first, which makes room for it.
+    const QMimeData* data = event->mimeData();
+    const bool moveWithin =
+        (event->source() == this || event->source() == viewport()) && event->dropAction() == Qt::MoveAction;
+    const std::uint32_t format = bestFormatIn(data);
+    std::optional<Incoming> incoming;
+    if (format != 0) incoming = readIncoming(data, format);
+    if (!incoming ||
+        !admitIncoming(*incoming, TextLimitQuery::Source::Drop, moveWithin ? selection().length() : 0)) {
+        // Qt's drop would clear the drop caret it shows; a drag that leaves does too.
+        QDragLeaveEvent leave;
+        QTextEdit::dragLeaveEvent(&leave);
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+        return;
+    }
+    EditScope scope(*this, Edit::Drop);
+    m_dropData = data;
+    m_dropIncoming = &*incoming;
     QTextEdit::dropEvent(event); // the data comes in through insertFromMimeData
+    m_dropData = nullptr;
+    m_dropIncoming = nullptr;
 }
 
 } // namespace richedit

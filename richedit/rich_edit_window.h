@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -188,8 +189,10 @@ private:
         // How many of `wanted` characters the text limit lets replace what this edit replaces.
         int room(int wanted) const;
         // Entered and cut to the room; false when cut (EN_MAXTEXT follows).
-        bool fit(QString& text);
         bool fit(rtf::Document& model);
+        // The same for what has been entered already; a model's length when known, else -1.
+        bool fitEntered(QString& text);
+        bool fitEntered(rtf::Document& model, int length);
         // The text limit stopped the edit: EN_MAXTEXT follows, once per outermost scope.
         void limitReached();
         // A typed paragraph or line break: the last edit of its undo step.
@@ -248,8 +251,21 @@ private:
     void setSelection(Selection selection);
     static CharRange toCharRange(Selection s) { return CharRange{s.first(), s.last()}; }
 
-    // Inside an edit scope: the selection replaced by text or a model, fitted to the scope's rules.
-    void insertPlainText(EditScope& scope, const std::string& utf8);
+    // Whether the read-only rule refuses this kind of edit now.
+    bool refuses(Edit edit) const;
+    // ES_UPPERCASE on what enters the document.
+    QString enteredText(QString text) const;
+    void enterModel(rtf::Document& model) const;
+    // How many characters the text limit leaves for an insertion that replaces `replaced`.
+    int textRoom(int replaced) const;
+    // Before an edit opens, for an insertion of `wanted` characters of which `fits` fit: when not
+    // all fit, the listener is asked what goes in. False: nothing does (typing never goes in
+    // part), and EN_MAXTEXT has been sent; true with fits < wanted: the edit's scope cuts it.
+    bool admit(TextLimitQuery::Source source, int wanted, int fits);
+
+    // Inside an edit scope: the selection replaced by text (already entered) or a model, fitted to
+    // the scope's rules.
+    void insertPlainText(EditScope& scope, QString text);
     bool insertModel(EditScope& scope, rtf::Document model);
     bool insertObject(EditScope& scope, const rtf::EmbeddedObject& object);
     // The key press entering text or deleting, as QTextEdit will take it.
@@ -278,8 +294,22 @@ private:
 
     // Clipboard (rich_edit_clipboard_ops.cpp).
     QMimeData* mimeDataForRange(int from, int to) const;
-    bool pasteFromMime(EditScope& scope, const QMimeData* mime, std::uint32_t clipboardFormat);
     std::uint32_t bestFormatIn(const QMimeData* mime) const;
+    // What a paste or a drop brings, read from its data once and entered, so that the question
+    // about the text limit is asked before anything changes and the count is made only once.
+    struct Incoming {
+        rtf::Document model;
+        std::optional<rtf::EmbeddedObject> object; // alone, it takes the formats of its place
+        int length = -1;                           // characters, when counted
+        bool cut = false;                          // cut to the text limit by the listener's leave
+        bool takesPlaceFormats = false;            // plain text or a picture: formatted as where it goes
+    };
+    // Null when the data holds nothing the engine takes or the host's callback refuses it.
+    std::optional<Incoming> readIncoming(const QMimeData* mime, std::uint32_t clipboardFormat);
+    // Asks about the text limit when the insertion, replacing `replaced` characters, does not fit,
+    // and cuts it as answered; false when nothing goes in.
+    bool admitIncoming(Incoming& incoming, TextLimitQuery::Source source, int replaced);
+    bool insertIncoming(EditScope& scope, Incoming& incoming);
 
     IRichEditListener* m_listener = nullptr;
     IRichEditOleCallback* m_oleCallback = nullptr;
@@ -303,6 +333,10 @@ private:
     bool m_contentChanged = false; // the document changed inside the open scope
     // A press on the selection may start a drag that moves it out of the window.
     bool m_dragMayStart = false;
+    // The drop in progress, read and admitted before Qt's drop handling reaches insertFromMimeData.
+    const QMimeData* m_dropData = nullptr;
+    Incoming* m_dropIncoming = nullptr;
+    bool m_askingAboutLimit = false; // the listener is answering onTextLimit
 
     int m_batchDepth = 0;
     bool m_changePending = false;

@@ -55,8 +55,13 @@ int saveFileCommand(IRichTextControl& control, IRichTextDocument& document, cons
     const std::string target = (name && *name) ? std::string(name) : std::string(document.FileName());
     clearFileError();
     const int bytes = document.SaveToFile(target.c_str(), format);
-    // A cancelled dialog writes nothing: the text is still unsaved.
-    if (bytes <= 0 || fileErrorSet()) return bytes;
+    auto* ours = dynamic_cast<RichTextDocument*>(&document);
+    const bool wrote = ours ? ours->lastSaveWrote() : bytes > 0 && !fileErrorSet();
+    // Failed, cancelled or refused: the text is still unsaved.
+    if (!wrote) return bytes;
+    // The file is written. Whatever else failed meanwhile (the variable, when the Save dialog took
+    // the focus and the text did not fit it) is not this save's outcome.
+    clearFileError();
     if (document.Kind() == DocumentKind::File) document.SetFileName(target.c_str());
     if (IRichTextEdit* edit = control.GetEdit()) edit->SetModified(false);
     return bytes;

@@ -18,6 +18,19 @@ constexpr int kAllFilter = 3;
 
 } // namespace
 
+std::uint32_t formatOfName(std::string_view name, std::uint32_t format) {
+    const std::size_t cut = name.find_last_of("/\\:");
+    const std::string_view last = cut == std::string_view::npos ? name : name.substr(cut + 1);
+    const std::size_t dot = last.rfind('.');
+    if (dot == std::string_view::npos) return format;
+    std::string extension(last.substr(dot + 1));
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    if (extension == "txt") return (format & ~3u) | SF_TEXT;
+    if (extension == "rtf") return (format & ~3u) | SF_RTF;
+    return format;
+}
+
 std::uint32_t detectStreamFormat(const char* data, std::size_t length) {
     if (!data || length == 0 || data[0] == '\0') return 0;
     if (length >= 5 && std::memcmp(data, "{\\rtf", 5) == 0) return SF_RTF;
@@ -54,7 +67,8 @@ std::uint32_t runFileDialog(int mode, std::string& path, std::uint32_t format) {
         chosen = SF_TEXT;
         break;
     case kAllFilter:
-        chosen = format;
+        // All documents: a name ending .txt or .rtf says what it is; any other keeps the format.
+        chosen = saving ? formatOfName(name, format) : format;
         break;
     default:
         return 0;

@@ -23,9 +23,14 @@ inline constexpr int kSaveDialog = 2;
 
 // Asks for a file: "Load" (an open dialog) or "Save" (a save dialog), starting from `path` with the
 // filter of `format` preselected (0 counts as SF_RTF). Returns SF_RTF for the first filter, SF_TEXT
-// for the second, `format` for "All Documents", and 0 when cancelled (path unchanged). A saved
-// name without an extension gets the chosen filter's.
+// for the second, and 0 when cancelled (path unchanged). With "All Documents" a saved name ending
+// .txt or .rtf gives that format, any other name `format`. A saved name without an extension gets
+// the chosen filter's. The filters the user picks by name win over the extension typed.
 std::uint32_t runFileDialog(int mode, std::string& path, std::uint32_t format);
+
+// The format a file name's extension names (.txt text, .rtf RTF, either case), in place of the low
+// two bits of `format`; `format` itself for any other name.
+std::uint32_t formatOfName(std::string_view name, std::uint32_t format);
 
 // `name` with ".rtf" (filter 1) or ".txt" (filter 2) appended when its last part has no extension:
 // scanning back from the end, a '.' first means it has one, a ':', '\' or '/' first means it has

@@ -3,6 +3,9 @@
 #include "richtext/process_state.h"
 #include "richtext/rich_text_control.h"
 
+#include "platform/beep.h"
+#include "platform/dialogs.h"
+
 #include <QAbstractScrollArea>
 #include <QEvent>
 #include <QFocusEvent>
@@ -11,9 +14,48 @@
 #include <QScrollBar>
 #include <QStyleHints>
 
+#include <string>
+
 namespace richtext {
 
 using namespace richedit;
+
+namespace {
+
+// 20971520 as "20,971,520": counts in a question are read at a glance.
+std::string grouped(std::int64_t n) {
+    std::string digits = std::to_string(n < 0 ? -n : n);
+    for (int at = int(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(std::size_t(at), 1, ',');
+    return n < 0 ? "-" + digits : digits;
+}
+
+std::string characters(std::int64_t n) {
+    return grouped(n) + (n == 1 ? " character" : " characters");
+}
+
+// The question before a paste or a drop that does not fit; true: insert what fits. Escape and
+// closing the box insert nothing, which leaves the user's text as it was.
+bool askToInsertWhatFits(const TextLimitQuery& query) {
+    const bool drop = query.source == TextLimitQuery::Source::Drop;
+    const std::string holds =
+        std::string(drop ? "The dropped text holds " : "The clipboard holds ") + characters(query.wanted);
+    constexpr const char* kCaption = "Text too long";
+    if (query.fits <= 0) {
+        platform::message(holds + ", but this document has no room for more.", kCaption,
+                          platform::MessageIcon::Exclamation, platform::Button::Ok);
+        return false;
+    }
+    const std::string fits = grouped(query.fits);
+    const std::string text = holds + ", but only " + fits + (query.fits == 1 ? " more fits" : " more fit") +
+                             " in this document.  " + (drop ? "Insert" : "Paste") + " the first " + fits +
+                             "?";
+    return platform::message(text, kCaption, platform::MessageIcon::Question,
+                             platform::Button::Yes | platform::Button::No, platform::Button::No,
+                             platform::Button::No) == platform::Button::Yes;
+}
+
+} // namespace
 
 EngineFilter::~EngineFilter() {
     if (hasEngine()) m_engine->setListener(nullptr);
@@ -89,6 +131,24 @@ void EngineFilter::onNotify(const Notification& notification) {
     default:
         return;
     }
+}
+
+TextLimitAnswer EngineFilter::onTextLimit(const TextLimitQuery& query) {
+    switch (query.source) {
+    case TextLimitQuery::Source::Typing:
+        // A box on every refused key would stop the typing it is about; a sound says it.
+        platform::beep();
+        return TextLimitAnswer::InsertNothing;
+    case TextLimitQuery::Source::Program:
+        // A program's insertion is cut to the room as it expects (EN_MAXTEXT tells it so). Over a
+        // run of them, as in Replace All, a question would be a box per match; a sound warns.
+        platform::beep();
+        return TextLimitAnswer::InsertWhatFits;
+    case TextLimitQuery::Source::Paste:
+    case TextLimitQuery::Source::Drop:
+        break;
+    }
+    return askToInsertWhatFits(query) ? TextLimitAnswer::InsertWhatFits : TextLimitAnswer::InsertNothing;
 }
 
 // ---- window events -----------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 //   the engine's change notifications add 1, setModify forces it;
 // - notifications to the sink: EN_CHANGE and EN_SELCHANGE (not while the host streams), EN_MAXTEXT
 //   growth of the text limit, redraws of transparent controls;
+// - the text limit: a paste or a drop that does not fit asks the user whether what fits goes in;
+//   a key that does not fit, or a program's insertion cut to the room, sounds the warning;
 // - window events: focus loss commits the document, font changes never reach the engine (fonts go
 //   there only as character formats), the selection bar shows its own cursor, and the host saves
 //   before the window goes away.
@@ -145,6 +147,7 @@ public:
 
     // ---- richedit::IRichEditListener ----
     void onNotify(const richedit::Notification& notification) override;
+    richedit::TextLimitAnswer onTextLimit(const richedit::TextLimitQuery& query) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -28,7 +28,7 @@ int RichTextFileDocument::Load() {
 
 int RichTextFileDocument::Save() {
     const int bytes = SaveToFile(m_fileName.c_str(), 0);
-    if (bytes > 0 && platform::errorCode() != platform::kFileSystemError) {
+    if (lastSaveWrote()) {
         if (IRichTextEdit* e = edit()) e->SetModified(false);
     }
     return bytes;

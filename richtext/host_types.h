@@ -98,6 +98,7 @@ inline constexpr int SaveRichAsText = 2;    // zero: save as RTF instead
 inline constexpr int FileLosesFocus = 3;    // zero: save the modified file now
 inline constexpr int BeforeUndo = 4;        // nonzero: let the undo happen
 inline constexpr int Loaded = 5;            // a document has just been loaded
+inline constexpr int FileChangedOnDisk = 6; // nonzero: overwrite a file another program changed
 } // namespace QueryCode
 
 // Find and Replace flags.

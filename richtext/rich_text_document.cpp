@@ -97,21 +97,40 @@ void RichTextDocument::SetFileName(const char* name) {
     } else {
         m_fileName = m_binding.text();
     }
+    if (m_fileName != m_diskPath) forgetDiskFile();
     passDocumentName();
 }
 
-std::uint32_t RichTextDocument::chooseFormat(std::uint32_t format, bool* changed) {
-    const std::uint32_t current = IsRichText() ? SF_RTF : SF_TEXT;
-    if ((format & 3) == 0) {
-        std::uint32_t preferred = m_saveFormat;
-        if ((preferred & 3) == 0) preferred = m_loadedFormat;
-        if ((preferred & 3) == 0) preferred = current;
-        format |= preferred;
-    }
-    if (current == SF_TEXT || (format & SF_RTF)) return format;
-    if (m_control.QuerySink(QueryCode::SaveRichAsText) != 0) return format;
-    if (changed) *changed = true;
-    return (format & ~3u) | SF_RTF;
+std::uint32_t RichTextDocument::preferredFormat(std::uint32_t format) {
+    if ((format & 3) != 0) return format;
+    std::uint32_t preferred = m_saveFormat;
+    if ((preferred & 3) == 0) preferred = m_loadedFormat;
+    if ((preferred & 3) == 0) preferred = IsRichText() ? SF_RTF : SF_TEXT;
+    return format | preferred;
+}
+
+std::uint32_t RichTextDocument::formatForProgram(std::uint32_t format) {
+    if ((format & 3) != 0) return format;
+    if ((m_saveFormat & 3) != 0) return format | m_saveFormat;
+    return format | (IsRichText() ? SF_RTF : SF_TEXT);
+}
+
+bool RichTextDocument::plainTextAgreed(std::uint32_t format) {
+    if ((format & SF_RTF) || !IsRichText()) return true;
+    return m_control.QuerySink(QueryCode::SaveRichAsText) != 0;
+}
+
+bool RichTextDocument::overwriteAgreed(const std::string& path) {
+    if (!m_diskStamp.known || path != m_diskPath) return true;
+    // A file deleted meanwhile is simply written anew: nothing of anybody's is lost.
+    const FileStamp now = FileStamp::of(path);
+    if (!now.known || now == m_diskStamp) return true;
+    return m_control.QuerySink(QueryCode::FileChangedOnDisk) != 0;
+}
+
+void RichTextDocument::forgetDiskFile() {
+    m_diskPath.clear();
+    m_diskStamp = {};
 }
 
 // ---- in -----------------------------------------------------------------------------------------
@@ -119,6 +138,8 @@ std::uint32_t RichTextDocument::chooseFormat(std::uint32_t format, bool* changed
 int RichTextDocument::streamInMemory(std::int32_t limit, const char* data, std::size_t length) {
     if (!hasWindow()) return 0;
     m_fileName.clear();
+    forgetDiskFile();
+    m_textEncoding = TextEncoding::Plain;
     passDocumentName();
     SetTextLimit(limit);
     if (!data) length = 0;
@@ -182,21 +203,63 @@ int RichTextDocument::LoadFromFile(const char* name, bool dialogAllowed) {
         passDocumentName();
     }
     m_loadedFormat = detectStreamFormat(head, std::size_t(headBytes));
+    std::size_t markLength = 0;
+    const TextEncoding encoding = m_loadedFormat == SF_TEXT
+                                      ? detectByteOrderMark(head, std::size_t(headBytes), &markLength)
+                                      : TextEncoding::Plain;
     m_control.ResetFormatsToFont();
     SetTextLimit(std::int32_t(std::min<std::int64_t>(file.size() + kLoadHeadroom, INT_MAX)));
 
+    // The mark is no text; UTF-16 goes to the engine in its own byte order (little-endian).
     std::int64_t total = 0;
+    if (markLength > 0) {
+        error = file.skip(int(markLength));
+        if (error != 0) {
+            reportFileError(error, path);
+            return 0;
+        }
+        total = std::int64_t(markLength);
+    }
+    std::uint32_t format = streamInFormat(m_loadedFormat);
+    if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) format |= SF_UNICODE;
+    Utf16Swapper swapper;
     EditStream stream;
     stream.callback = [&](char* buffer, std::int32_t size, std::int32_t* transferred) -> std::uint32_t {
-        int got = 0;
-        const int readError = file.read(buffer, size, &got);
-        *transferred = got;
-        total += got;
-        return std::uint32_t(readError);
+        *transferred = 0;
+        if (encoding != TextEncoding::Utf16BE) {
+            int got = 0;
+            const int readError = file.read(buffer, size, &got);
+            *transferred = got;
+            total += got;
+            return std::uint32_t(readError);
+        }
+        // Big-endian: whole pairs turned round; an odd byte at the end of a piece waits for its
+        // partner, and one at the end of the file goes as it is (no character).
+        int filled = 0;
+        if (swapper.waiting()) {
+            buffer[filled++] = swapper.carry();
+            swapper.clearCarry();
+        }
+        bool atEnd = false;
+        while (filled < 2 && !atEnd && filled < size) {
+            int got = 0;
+            if (const int readError = file.read(buffer + filled, size - filled, &got))
+                return std::uint32_t(readError);
+            total += got;
+            filled += got;
+            atEnd = got == 0;
+        }
+        if (!atEnd) {
+            // Whatever else came with the first pair joins this piece.
+            if (filled % 2 != 0) swapper.setCarry(buffer[--filled]);
+        }
+        Utf16Swapper::swapPairs(buffer, std::size_t(filled - filled % 2));
+        *transferred = filled;
+        return 0;
     };
     {
         WaitCursor wait;
-        m_engine->streamIn(streamInFormat(m_loadedFormat), stream);
+        m_engine->streamIn(format, stream);
     }
     if (stream.error != 0) {
         reportFileError(int(stream.error), path);
@@ -204,6 +267,12 @@ int RichTextDocument::LoadFromFile(const char* name, bool dialogAllowed) {
         if (ITabStops* tabs = e->GetTabStops()) tabs->Read();
     }
     m_lastLoadRead = stream.error == 0;
+    m_textEncoding = encoding;
+    forgetDiskFile();
+    if (m_lastLoadRead) {
+        m_diskPath = path;
+        m_diskStamp = file.stamp();
+    }
     return int(std::min<std::int64_t>(total, INT_MAX));
 }
 
@@ -212,7 +281,7 @@ int RichTextDocument::LoadFromFile(const char* name, bool dialogAllowed) {
 int RichTextDocument::SaveToString(std::uint32_t format, std::string& result) {
     result.clear();
     if (!hasWindow()) return 0;
-    format = chooseFormat(format, nullptr);
+    format = formatForProgram(format);
     EditStream stream;
     stream.callback = [&](char* buffer, std::int32_t size, std::int32_t* transferred) -> std::uint32_t {
         result.append(buffer, std::size_t(std::max(size, 0)));
@@ -231,7 +300,7 @@ int RichTextDocument::SaveToBuffer(int size, char* buffer, std::uint32_t format)
 
 int RichTextDocument::streamToBuffer(std::size_t size, char* buffer, std::uint32_t format) {
     if (!hasWindow()) return 0;
-    format = chooseFormat(format, nullptr);
+    format = formatForProgram(format);
     std::size_t position = 0;
     EditStream stream;
     stream.callback = [&](char* chunk, std::int32_t offered, std::int32_t* transferred) -> std::uint32_t {
@@ -259,25 +328,47 @@ int RichTextDocument::streamToBuffer(std::size_t size, char* buffer, std::uint32
 }
 
 int RichTextDocument::SaveToFile(const char* name, std::uint32_t format) {
+    m_lastSaveWrote = false;
     if (!hasWindow()) return 0;
     // Callers judge the save by error 97; an earlier failure must not speak for this one.
     if (platform::errorCode() == platform::kFileSystemError) platform::clearError();
     std::string path = name ? name : "";
     bool showDialog = path.empty();
     if (showDialog) path = m_fileName;
-    bool changed = false;
-    format = chooseFormat(format, &changed);
-    // The file would get another format than it was loaded in: the user confirms the name.
-    if (changed && m_loadedFormat != 0 && m_loadedFormat != (format & 3)) showDialog = true;
+    format = preferredFormat(format);
+    // Without the dialog the format comes from the document: rich text saved as plain is asked
+    // about first. Refused, it stays RTF, and a file that was another format gets its name
+    // confirmed in the dialog.
+    if (!showDialog && !plainTextAgreed(format)) {
+        format = (format & ~3u) | SF_RTF;
+        if (m_loadedFormat != 0 && m_loadedFormat != SF_RTF) showDialog = true;
+    }
 
+    // What runs while a dialog or question is up (the variable written when the focus leaves the
+    // text) may set error 97; a save that ends without a failure of its own reports none.
+    const auto nothingToReport = [] {
+        if (platform::errorCode() == platform::kFileSystemError) platform::clearError();
+    };
     ReplacingFileWriter file;
     bool dialogShown = false;
     while (true) {
         if (showDialog) {
             const std::uint32_t chosen = runFileDialog(kSaveDialog, path, format);
-            if (chosen == 0) return 0;
-            format = chooseFormat(chosen, nullptr);
+            if (chosen == 0) {
+                nothingToReport();
+                return 0;
+            }
+            format = chosen;
+            // The user's choice stands, or goes back to the user: never changed silently.
+            if (!plainTextAgreed(format)) {
+                format = (format & ~3u) | SF_RTF;
+                continue;
+            }
             dialogShown = true;
+        }
+        if (!overwriteAgreed(path)) {
+            nothingToReport();
+            return 0;
         }
         const int error = file.open(path);
         if (error == 0) break;
@@ -288,10 +379,22 @@ int RichTextDocument::SaveToFile(const char* name, std::uint32_t format) {
         showDialog = true;
     }
 
+    const TextEncoding encoding = (format & 3) == SF_TEXT ? m_textEncoding : TextEncoding::Plain;
+    std::uint32_t streamFormat = format;
+    if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) streamFormat |= SF_UNICODE;
+    const std::string_view mark = byteOrderMark(encoding);
     std::int64_t total = 0;
+    Utf16Swapper swapper;
     EditStream stream;
     stream.callback = [&](char* buffer, std::int32_t size, std::int32_t* transferred) -> std::uint32_t {
-        const int error = file.write(buffer, size);
+        int error = 0;
+        if (encoding == TextEncoding::Utf16BE) {
+            const std::string swapped =
+                swapper.swap(std::string_view(buffer, std::size_t(std::max(size, 0))));
+            error = file.write(swapped.data(), int(swapped.size()));
+        } else {
+            error = file.write(buffer, size);
+        }
         *transferred = error == 0 ? size : 0;
         if (error == 0) total += size;
         return std::uint32_t(error);
@@ -299,15 +402,26 @@ int RichTextDocument::SaveToFile(const char* name, std::uint32_t format) {
     int error = 0;
     {
         WaitCursor wait;
-        m_engine->streamOut(format, stream);
-        error = stream.error != 0 ? int(stream.error) : file.commit();
+        error = file.write(mark.data(), int(mark.size()));
+        if (error == 0) {
+            total += std::int64_t(mark.size());
+            m_engine->streamOut(streamFormat, stream);
+            error = int(stream.error);
+        }
+        if (error == 0) error = file.commit();
     }
     if (error != 0) {
         // The old file is untouched; the temporary one goes with the writer.
         reportFileError(error, path);
         return 0;
     }
+    nothingToReport();
+    m_lastSaveWrote = true;
     if (Kind() == DocumentKind::Variable) m_fileName = path;
+    // The file is the document's own now: in this format, and as this program left it.
+    m_loadedFormat = format & 3;
+    m_diskPath = path;
+    m_diskStamp = file.stamp();
     return int(std::min<std::int64_t>(total, INT_MAX));
 }
 

@@ -3,6 +3,7 @@
 // differ (the bound variable holds the text itself, or the name of the file that does).
 #pragma once
 
+#include "richtext/document_files.h"
 #include "richtext/document_kinds.h"
 #include "richtext/rich_text_edit.h"
 
@@ -35,6 +36,12 @@ public:
     // Whether the last LoadFromFile read a file (an empty one too): false when it failed, was
     // cancelled or had nothing to load.
     bool lastLoadRead() const { return m_lastLoadRead; }
+    // Whether the last SaveToFile wrote its file (an empty text too): false when it failed, was
+    // cancelled or was refused.
+    bool lastSaveWrote() const { return m_lastSaveWrote; }
+    // How the text file last read stores its characters (its byte-order mark); saving as text
+    // stores them the same way.
+    TextEncoding textEncoding() const { return m_textEncoding; }
     std::uint32_t loadedFormat() const { return m_loadedFormat; }
     std::int32_t textLimit() const { return m_textLimit; }
 
@@ -49,9 +56,20 @@ protected:
     // The text in the chosen format into `buffer`, cut at `size` bytes (a stream error when it did
     // not fit). A size of 0 takes nothing.
     int streamToBuffer(std::size_t size, char* buffer, std::uint32_t format);
-    // The stream format a save uses; `changed` is set when the sink had a rich text saved as RTF
-    // instead of plain text.
-    std::uint32_t chooseFormat(std::uint32_t format, bool* changed);
+    // The format a save prefers before anything is asked: the caller's, else the preferred save
+    // format, else the format of the document's file, else the control's own.
+    std::uint32_t preferredFormat(std::uint32_t format);
+    // The format of text handed to the program (strings, buffers, the bound variable): the caller's,
+    // else the preferred save format, else the control's own. Nothing is asked: the control keeps
+    // its formatting whatever the program reads.
+    std::uint32_t formatForProgram(std::uint32_t format);
+    // False when rich text would be written as plain text and the sink does not agree (Query 2).
+    bool plainTextAgreed(std::uint32_t format);
+    // False when the file the document last read or wrote as `path` was changed since by another
+    // program and the sink does not agree to overwrite it.
+    bool overwriteAgreed(const std::string& path);
+    // The document is no longer tied to what it last read or wrote on disk.
+    void forgetDiskFile();
     // Tells the engine's embedded objects what the document is called.
     void passDocumentName();
 
@@ -63,6 +81,11 @@ protected:
     std::uint32_t m_saveFormat = 0;
     std::string m_fileName;
     bool m_lastLoadRead = false;
+    bool m_lastSaveWrote = false;
+    TextEncoding m_textEncoding = TextEncoding::Plain;
+    // The file last read or written, and what it was then.
+    std::string m_diskPath;
+    FileStamp m_diskStamp;
 };
 
 // The text lives in the bound variable: fixed-length (18), zero-terminated (19) or length-prefixed

@@ -88,6 +88,8 @@ int RichTextVariableDocument::Save() {
     }
     if (platform::errorCode() == platform::kFileSystemError) platform::clearError();
     std::string text(std::size_t(m_capacity), '\0');
+    // The control's own kind (RTF for rich text) unless the program chose a save format: the
+    // variable is no file the user chose a format for, and nothing is asked.
     const int n = streamToBuffer(text.size(), text.data(), 0);
     // The text did not fit (or the stream failed): the variable keeps its value and the control
     // stays modified, so nothing is lost.

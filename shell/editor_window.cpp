@@ -94,7 +94,12 @@ protected:
                       Anchor{PosX::FixRight, PosY::FixTop, SizeX::Fix, SizeY::Fix});
     }
 
-    void initComponent() override { m_editor.Init(number("?LOC:RTF"), 1, ""); }
+    void initComponent() override {
+        m_editor.Init(number("?LOC:RTF"), 1, "");
+        // Whatever is typed the moment the window opens belongs in the text, not on a toolbar button
+        // (a Space on New would replace the document).
+        window().select(number("?LOC:RTF"));
+    }
     void killComponent() override { m_editor.Kill(); }
 
     Level takeEvent() override {
@@ -128,9 +133,10 @@ protected:
             m_result.assign(m_argument);
             return result;
         }
-        const int answer =
-            platform::message(kChangedQuestion, kChangedCaption, platform::MessageIcon::Exclamation,
-                              platform::Button::Yes | platform::Button::No, platform::Button::Yes);
+        // Only "No" throws the edits away; Escape and the close button bring them back with "Yes".
+        const int answer = platform::message(kChangedQuestion, kChangedCaption, platform::MessageIcon::Exclamation,
+                                             platform::Button::Yes | platform::Button::No, platform::Button::Yes,
+                                             platform::Button::Yes);
         if (answer == platform::Button::No) {
             m_result.assign(m_argument);
             return result;

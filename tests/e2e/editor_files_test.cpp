@@ -53,6 +53,8 @@ TEST_F(EndToEndTest, OpenAndSaveFailuresAreShownAndLoseNothing) {
     user.whenIdle([&](Window& w) {
         key(engineOf(w), Qt::Key_End, Qt::ControlModifier);
         type(engineOf(w), ", typed");
+        // The edit is dropped for the file to open; as that open fails, the text stays all the same.
+        user.answerMessage(Button::No);
         user.chooseFile(missing, 1);
         user.answerMessage(Button::Ok);
         click(w, "?RTFTOOLOPEN");
@@ -113,19 +115,19 @@ TEST_F(EndToEndTest, AFileTooLongForTheEditorLoadsAndSaysSo) {
         EXPECT_EQ(engineOf(w)->toPlainText(), QStringLiteral("Short"));
         ASSERT_EQ(user.requests().size(), asked + 1);
         EXPECT_EQ(user.requests().back().dialog, ScriptedUser::Dialog::File);
-        // Once it is changed, a document too long for the variable is not replaced.
         user.chooseFile(file, 1);
         user.answerMessage(Button::Ok);
         click(w, "?RTFTOOLOPEN");
     });
     user.whenIdle([&](Window& w) {
         engineOf(w)->textCursor().insertText("x");
-        user.answerMessage(Button::Ok);
+        user.answerMessage(Button::Cancel);
         click(w, "?RTFTOOLNEW");
     });
     user.whenIdle([&](Window& w) {
+        // Once it is changed, New asks first; Cancel keeps it.
         EXPECT_TRUE(engineOf(w)->toPlainText().startsWith("xLine of text"));
-        EXPECT_NE(user.requests().back().text.find("too long to keep"), std::string::npos);
+        EXPECT_EQ(user.requests().back().text, "Text is changed. Do you want to save it?");
         user.answerMessage(Button::No);
         click(w, "?CANCEL");
     });

@@ -152,6 +152,14 @@ TEST_F(EndToEndTest, CancelAfterTypingBringsBackTheOldTextOnNoAndTheNewOnYes) {
         const std::string now = viewValue(w, "?LOC:TEXT");
         EXPECT_NE(now.find("First and third"), std::string::npos) << now;
         EXPECT_EQ(viewValue(w, "?LOC:CLARIONCODE"), shell::MakeCodeText(now));
+        w.post(platform::Event::Timer);
+    });
+    // Escape (or the box's close button) is not No: the edits come back.
+    editAndCancel(" and fourth", Button::Escape);
+    user.whenIdle([&](Window& w) {
+        EXPECT_EQ(user.requests().size(), 3u);
+        const std::string now = viewValue(w, "?LOC:TEXT");
+        EXPECT_NE(now.find("First and third and fourth"), std::string::npos) << now;
         click(w, "?CLOSE");
     });
     shell::MainWindow();

@@ -43,15 +43,26 @@ TEST_F(EditorTest, StatusDisplaysShowLineColumnAndTheModifiedMark) {
     EXPECT_EQ(text("?DIRTY"), "");
 }
 
-TEST_F(EditorTest, VariableModeHidesTheFileNameAndNeverAsks) {
+// In variable mode the host writes the variable on every focus loss and clears its modified flag;
+// a change is still a change until it is in a file, or the user drops it.
+TEST_F(EditorTest, VariableModeHidesTheFileNameAndAsksBeforeDroppingChanges) {
     openStatus(false);
     EXPECT_TRUE(prop("?FILE", PropId::Hide).toBool());
     EXPECT_FALSE(prop("?LINE", PropId::Hide).toBool());
-    host.modified = true;
     accept("?NEW");
     EXPECT_TRUE(ScriptedUser::instance().requests().empty());
     EXPECT_TRUE(host.called("NewDocument"));
-    EXPECT_TRUE(host.called("SaveFile (none)")); // the host wrote it back into its variable
+
+    host.calls.clear();
+    host.modified = true;
+    editor.Notify(richtext::NotifyFlag::Text);
+    host.modified = false; // the variable was written when the text lost the focus
+    ScriptedUser::instance().answerMessage(platform::Button::No);
+    accept("?NEW");
+    ASSERT_EQ(ScriptedUser::instance().requests().size(), 1u);
+    EXPECT_EQ(ScriptedUser::instance().requests()[0].text, "Text is changed. Do you want to save it?");
+    EXPECT_TRUE(host.called("NewDocument"));
+    EXPECT_FALSE(host.called("SaveFile (none)"));
 }
 
 TEST_F(EditorTest, NewEmptiesTheNameAndShowsThePosition) {
@@ -77,7 +88,11 @@ TEST_F(EditorTest, AModifiedFileIsOfferedForSavingBeforeItIsReplaced) {
     struct Row {
         int answer;
         bool saved;
-    } rows[] = {{platform::Button::Yes, true}, {platform::Button::No, false}};
+        bool replaced;
+    } rows[] = {{platform::Button::Yes, true, true},
+                {platform::Button::No, false, true},
+                {platform::Button::Cancel, false, false},
+                {platform::Button::Escape, false, false}};
     for (const Row& r : rows) {
         host.calls.clear();
         host.modified = true;
@@ -89,10 +104,11 @@ TEST_F(EditorTest, AModifiedFileIsOfferedForSavingBeforeItIsReplaced) {
         EXPECT_EQ(asked.text, "Text is changed. Do you want to save it?");
         EXPECT_EQ(asked.caption, "Text is changed");
         EXPECT_EQ(asked.icon, platform::MessageIcon::Asterisk);
-        EXPECT_EQ(asked.buttons, platform::Button::Yes | platform::Button::No);
+        EXPECT_EQ(asked.buttons, platform::Button::Yes | platform::Button::No | platform::Button::Cancel);
         EXPECT_EQ(asked.defaultButton, platform::Button::Yes);
         EXPECT_EQ(host.called("SaveFile (none)"), r.saved);
-        EXPECT_TRUE(host.called("LoadFile (none)"));
+        EXPECT_EQ(host.called("LoadFile (none)"), r.replaced);
+        EXPECT_EQ(host.modified, !r.saved && !r.replaced) << r.answer;
     }
 }
 
@@ -211,13 +227,15 @@ TEST_F(EditorTest, AFailedOpenInVariableModeBringsTheDocumentBackFromTheVariable
     host.type("{\\rtf1 typed}");
     host.failWith = "File System Error:No such file or directory";
     host.failFile = "/tmp/gone.rtf";
+    // Even with the edit dropped for the file to open, an open that fails leaves the text as it was.
+    ScriptedUser::instance().answerMessage(platform::Button::No);
     ScriptedUser::instance().answerMessage(platform::Button::Ok);
     editor.OpenDocument(nullptr);
     EXPECT_EQ(host.document, "{\\rtf1 typed}");
     EXPECT_EQ(variable.text(), "{\\rtf1 typed}");
     // The message names the file as well as the system's reason.
-    ASSERT_EQ(ScriptedUser::instance().requests().size(), 1u);
-    EXPECT_EQ(ScriptedUser::instance().requests()[0].text, "/tmp/gone.rtf\n\n" + host.failWith);
+    ASSERT_EQ(ScriptedUser::instance().requests().size(), 2u);
+    EXPECT_EQ(ScriptedUser::instance().requests()[1].text, "/tmp/gone.rtf\n\n" + host.failWith);
 }
 
 TEST_F(EditorTest, ADocumentThatDoesNotFitItsVariableIsNeverReplaced) {
@@ -231,10 +249,23 @@ TEST_F(EditorTest, ADocumentThatDoesNotFitItsVariableIsNeverReplaced) {
     editor.Init(n("?LOC:RTF"), 1, "");
     const std::string typed = "{\\rtf1 " + std::string(20, 'x') + "}";
     host.type(typed);
-    ScriptedUser::instance().answerMessage(platform::Button::Ok);
+    // Kept: the question is cancelled...
+    ScriptedUser::instance().answerMessage(platform::Button::Cancel);
     accept("?RTFTOOLNEW");
     EXPECT_FALSE(host.called("NewDocument"));
     EXPECT_EQ(host.document, typed);
     ASSERT_EQ(ScriptedUser::instance().requests().size(), 1u);
-    EXPECT_EQ(ScriptedUser::instance().requests()[0].text, editor::tooLongText(typed.size(), 16));
+    EXPECT_EQ(ScriptedUser::instance().requests()[0].text, "Text is changed. Do you want to save it?");
+    // ...or its save is; the text does not fit the variable, so it is not kept there either.
+    ScriptedUser::instance().answerMessage(platform::Button::Yes);
+    host.failWith = "File System Error:Permission denied";
+    ScriptedUser::instance().answerMessage(platform::Button::Ok);
+    accept("?RTFTOOLNEW");
+    EXPECT_FALSE(host.called("NewDocument"));
+    EXPECT_EQ(host.document, typed);
+    // Dropped only when the user says so.
+    host.failWith.clear();
+    ScriptedUser::instance().answerMessage(platform::Button::No);
+    accept("?RTFTOOLNEW");
+    EXPECT_TRUE(host.called("NewDocument"));
 }

@@ -1,5 +1,6 @@
 // The editor object's life: construction, binding, Init's start values, the event entry points,
 // the host's questions, Kill.
+#include "platform/dialogs.h"
 #include "tests/editor/editor_fixture.h"
 
 #include "platform/controls.h"
@@ -205,12 +206,36 @@ TEST_F(EditorTest, QueriesOfTheHost) {
     host.undoType = 0;
     EXPECT_EQ(editor.Query(richtext::QueryCode::BeforeUndo), 1);
     EXPECT_EQ(editor.UNDOACTION, 0);
-    EXPECT_EQ(editor.Query(richtext::QueryCode::SaveRichAsText), 0);
     EXPECT_EQ(editor.Query(richtext::QueryCode::FileLosesFocus), 1);
     EXPECT_EQ(editor.Query(99), 1);
     // Variable mode: the document goes back into the variable without a question.
     EXPECT_EQ(editor.Query(richtext::QueryCode::SaveBeforeReplace), 1);
     EXPECT_TRUE(platform::ScriptedUser::instance().requests().empty());
+    // Rich text about to be written to a file as plain text, and a file another program changed:
+    // the user answers; leaving the box (Escape) keeps the formatting and the other program's file.
+    platform::ScriptedUser& user = platform::ScriptedUser::instance();
+    struct Case {
+        int code;
+        int button;
+        int answer;
+    };
+    const Case cases[] = {
+        {richtext::QueryCode::SaveRichAsText, platform::Button::Yes, 1},
+        {richtext::QueryCode::SaveRichAsText, platform::Button::No, 0},
+        {richtext::QueryCode::SaveRichAsText, platform::Button::Escape, 0},
+        {richtext::QueryCode::FileChangedOnDisk, platform::Button::Yes, 1},
+        {richtext::QueryCode::FileChangedOnDisk, platform::Button::No, 0},
+        {richtext::QueryCode::FileChangedOnDisk, platform::Button::Escape, 0},
+    };
+    for (const Case& c : cases) {
+        user.answerMessage(c.button);
+        EXPECT_EQ(editor.Query(c.code), c.answer) << c.code << " " << c.button;
+    }
+    ASSERT_EQ(user.requests().size(), 6u);
+    EXPECT_EQ(user.requests()[0].text, editor::kPlainTextQuestion);
+    EXPECT_EQ(user.requests()[3].caption, editor::kChangedOnDiskCaption);
+    EXPECT_EQ(user.requests()[3].defaultButton, platform::Button::No);
+
     // The sink's context-menu hooks answer that the editor adds nothing.
     EXPECT_EQ(editor.GetText(), "");
     EXPECT_EQ(editor.MapText("Cu&t"), "");

@@ -2,6 +2,12 @@
 #include "platform/scripted_user.h"
 #include "window_test_support.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QKeyEvent>
+#include <QTimer>
+
 using namespace platform;
 
 class DialogsTest : public platformtest::ScriptedTest {};
@@ -59,4 +65,63 @@ TEST_F(DialogsTest, UnscriptedDialogsAnswerCancelWithoutBlocking) {
     EXPECT_EQ(user.failures()[1], "file dialog with no scripted answer: Open");
     user.setScriptOnly(std::nullopt);
     user.reset();
+}
+
+// Escape and the close button answer a question only where that answer leaves the user's work as it
+// is; a box whose buttons all do something stays open. The scripted Escape and the real box's keys
+// must agree.
+TEST_F(DialogsTest, EscapeAndCloseAnswerOnlyWhatTheBoxSaysTheyMean) {
+    struct Row {
+        int buttons;
+        int escapeButton;
+        int onEscape; // 0: the box stays open
+    } rows[] = {
+        {Button::Ok, 0, Button::Ok},
+        {Button::Ok | Button::Cancel, 0, Button::Cancel},
+        {Button::Yes | Button::No, 0, 0},
+        {Button::Yes | Button::No | Button::Cancel, 0, Button::Cancel},
+        {Button::Yes | Button::No, Button::Yes, Button::Yes},
+        {Button::Abort | Button::Retry | Button::Ignore, 0, 0},
+    };
+    ScriptedUser& user = ScriptedUser::instance();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.buttons);
+        EXPECT_EQ(escapeAnswer(r.buttons, r.escapeButton), r.onEscape);
+        // Scripted: an Escape that means nothing leaves the box up for the next answer.
+        user.reset();
+        user.answerMessage(Button::Escape);
+        const int lastButton = r.buttons & -r.buttons;
+        if (r.onEscape == 0) user.answerMessage(lastButton);
+        EXPECT_EQ(message("Question", "Caption", MessageIcon::Question, r.buttons, 0, r.escapeButton),
+                  r.onEscape != 0 ? r.onEscape : lastButton);
+        EXPECT_EQ(user.pendingAnswers(), 0);
+
+        // The real box, with real keys: Escape, then the close button, then (if still up) a click.
+        user.reset();
+        user.setScriptOnly(false);
+        int escapesSeen = 0;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(box, &escape);
+            if (QApplication::activeModalWidget() != box) return;
+            ++escapesSeen;
+            box->close();
+            if (QApplication::activeModalWidget() != box) return;
+            ++escapesSeen;
+            auto* messageBox = qobject_cast<QMessageBox*>(box);
+            ASSERT_NE(messageBox, nullptr);
+            messageBox->buttons().first()->click();
+        });
+        const int answer = message("Question", "Caption", MessageIcon::Question, r.buttons, 0, r.escapeButton);
+        user.setScriptOnly(std::nullopt);
+        if (r.onEscape != 0) {
+            EXPECT_EQ(answer, r.onEscape);
+            EXPECT_EQ(escapesSeen, 0);
+        } else {
+            EXPECT_EQ(escapesSeen, 2);
+            EXPECT_NE(answer, 0);
+        }
+    }
 }

@@ -21,6 +21,7 @@ TEST_F(DocumentCommandsTest, NewDocumentOffersToSaveThenStartsEmpty) {
     platform::FixedText var(2000);
     var.assign("old");
     auto doc = variableDocument(platform::BoundVariable::padded(var));
+    doc->SetSaveFormat(kTextFormat); // the variable takes plain text back
     doc->Load();
     host.type(" text");
     host.streamingAtReset.clear();
@@ -159,6 +160,7 @@ TEST_F(DocumentCommandsTest, RebindingSavesTheOldVariableAndLoadsTheNew) {
     platform::FixedText second(2000);
     second.assign("second");
     std::unique_ptr<IRichTextDocument> doc = variableDocument(platform::BoundVariable::padded(first));
+    doc->SetSaveFormat(kTextFormat); // the variable takes plain text back
     doc->Load();
     host.type(" changed");
     host.Select(2, 4);

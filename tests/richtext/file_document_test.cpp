@@ -267,12 +267,23 @@ TEST_F(FileDocumentTest, SavingWithoutANameAsksForOneWithItsFormat) {
     user.chooseFile(file("plain"), 2);
     EXPECT_EQ(doc->SaveToFile(nullptr, 0), 11);
     EXPECT_EQ(read("plain.txt"), "Hello world");
-    // ...and RTF when it does not.
+    // ...and when it does not, the dialog comes back with RTF chosen: the user's choice is never
+    // turned into another format behind the user's back.
     doc->SetFileName("");
     host.sink.answers[QueryCode::SaveRichAsText] = 0;
     user.chooseFile(file("refused"), 2);
+    user.chooseFile(file("refused"), 1);
     EXPECT_GT(doc->SaveToFile(nullptr, 0), 0);
-    EXPECT_EQ(read("refused.txt").substr(0, 5), "{\\rtf");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "refused.txt"));
+    EXPECT_EQ(read("refused.rtf").substr(0, 5), "{\\rtf");
+    EXPECT_EQ(host.sink.askedCount(QueryCode::SaveRichAsText), 2);
+    // Refused, then cancelled: nothing is written at all.
+    doc->SetFileName("");
+    user.chooseFile(file("never"), 2);
+    user.cancelFileDialog();
+    EXPECT_EQ(doc->SaveToFile(nullptr, 0), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "never.txt"));
+    EXPECT_EQ(platform::errorCode(), 0);
 }
 
 TEST_F(FileDocumentTest, SavingInAnotherFormatThanLoadedConfirmsTheName) {

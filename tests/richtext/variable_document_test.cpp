@@ -43,7 +43,8 @@ TEST_F(VariableDocumentTest, FixedLengthTextLoadsWithoutItsPaddingAndSavesPadded
     EXPECT_FALSE(host.CanUndo());
     EXPECT_EQ(host.engine()->getLimitText(), 20);
 
-    // Plain text comes back as plain text (the sink lets a rich control save as text).
+    // Plain text comes back as plain text when the program prefers it.
+    doc->SetSaveFormat(kTextFormat);
     host.Select(0, -1);
     host.ReplaceSelection("ab");
     EXPECT_TRUE(doc->IsModified());
@@ -75,6 +76,7 @@ TEST_F(VariableDocumentTest, LengthPrefixedTextKeepsItsLengthByte) {
     auto doc = make(platform::BoundVariable::pstring(var, sizeof var));
     var[0] = 5;
     std::memcpy(var + 1, "hello", 5);
+    doc->SetSaveFormat(kTextFormat);
     EXPECT_EQ(doc->Load(), 5);
     EXPECT_EQ(host.text(), "hello");
     host.Select(0, -1);
@@ -150,16 +152,37 @@ TEST_F(VariableDocumentTest, CommitOnFocusLossWritesABoundVariable) {
     platform::FixedText var(100);
     var.assign("typed");
     auto doc = make(platform::BoundVariable::padded(var));
+    doc->SetSaveFormat(kTextFormat);
     doc->Load();
     host.type(" more");
     EXPECT_TRUE(doc->CommitOnFocusLoss());
     EXPECT_EQ(var.value(), "typed more");
 }
 
+TEST_F(VariableDocumentTest, ARichControlKeepsRtfInItsVariableWithoutAsking) {
+    // Plain text in the variable, but the control is rich: what goes back keeps any formatting
+    // the user gave it, and the question about losing it belongs to files, never to the variable.
+    platform::FixedText var(2000);
+    var.assign("plain words");
+    auto doc = make(platform::BoundVariable::padded(var));
+    doc->Load();
+    host.sink.answers[QueryCode::SaveRichAsText] = 1;
+    host.type("!");
+    EXPECT_TRUE(doc->CommitOnFocusLoss());
+    EXPECT_EQ(var.value().substr(0, 5), "{\\rtf");
+    doc->Load();
+    EXPECT_EQ(host.text(), "plain words!");
+    host.type("?");
+    doc->Save();
+    EXPECT_EQ(var.value().substr(0, 5), "{\\rtf");
+    EXPECT_EQ(host.sink.askedCount(QueryCode::SaveRichAsText), 0);
+}
+
 TEST_F(VariableDocumentTest, SaveIfModifiedAsksTheSinkFirst) {
     platform::FixedText var(100);
     var.assign("x");
     auto doc = make(platform::BoundVariable::padded(var));
+    doc->SetSaveFormat(kTextFormat);
     doc->Load();
     doc->SaveIfModified();
     EXPECT_EQ(host.sink.askedCount(QueryCode::SaveBeforeReplace), 0);
@@ -203,18 +226,16 @@ TEST_F(VariableDocumentTest, ABufferCutNeverSplitsACharacter) {
     EXPECT_EQ(std::string(buffer, 2), "ab");
 }
 
-TEST_F(VariableDocumentTest, RichTextSavedAsPlainTextOnlyWhenTheSinkAgrees) {
+TEST_F(VariableDocumentTest, TheProgramReadsTheFormatItAsksForWithoutAQuestion) {
+    // Reading the text loses nothing (the control keeps its formatting), so nobody is asked; the
+    // question about plain text is for saving to a file.
     auto doc = make(platform::BoundVariable{});
     doc->LoadFromString(kRtf);
     std::string out;
     host.sink.answers[QueryCode::SaveRichAsText] = 0;
     doc->SaveToString(kTextFormat, out);
-    EXPECT_EQ(out.substr(0, 5), "{\\rtf");
-    host.sink.answers[QueryCode::SaveRichAsText] = 1;
-    doc->SaveToString(kTextFormat, out);
     EXPECT_EQ(out, "Hello world");
-    // Without a format: the preferred one, then the one loaded.
-    host.sink.clear();
+    // Without a format: the preferred one, then the control's own.
     doc->SaveToString(0, out);
     EXPECT_EQ(out.substr(0, 5), "{\\rtf");
     EXPECT_EQ(host.sink.askedCount(QueryCode::SaveRichAsText), 0);
@@ -222,6 +243,7 @@ TEST_F(VariableDocumentTest, RichTextSavedAsPlainTextOnlyWhenTheSinkAgrees) {
     EXPECT_EQ(doc->GetSaveFormat(), kTextFormat);
     doc->SaveToString(0, out);
     EXPECT_EQ(out, "Hello world");
+    EXPECT_EQ(host.sink.askedCount(QueryCode::SaveRichAsText), 0);
 }
 
 TEST_F(VariableDocumentTest, TextLimits) {

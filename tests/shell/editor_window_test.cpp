@@ -116,7 +116,8 @@ TEST_F(EditorWindowTest, AChangeOfLetterCaseOnlyIsNoChange) {
 }
 
 TEST_F(EditorWindowTest, CancelAfterTypingAsksWhetherToBringTheChangesBack) {
-    for (int answer : {Button::No, Button::Yes}) {
+    // Only No gives back the text passed in; Escape or the box's close button keep the edits.
+    for (int answer : {Button::No, Button::Yes, Button::Escape}) {
         ScriptedUser::instance().reset();
         ScriptedUser::instance().answerMessage(answer);
         std::string result = run({[&](Window& w) {
