@@ -107,9 +107,9 @@ bool RtfEditorClass::askBeforeReplace() {
     if (!hasUnsavedChanges()) return true;
     // The host would ask too, but it replaces the document even when saving failed, and in
     // variable mode it would only save into the variable that the new document overwrites.
-    const int answer = platform::message(kSaveQuestion, kSaveQuestionCaption, platform::MessageIcon::Asterisk,
-                                         platform::Button::Yes | platform::Button::No | platform::Button::Cancel,
-                                         platform::Button::Yes);
+    const int answer = platform::message(
+        kSaveQuestion, kSaveQuestionCaption, platform::MessageIcon::Asterisk,
+        platform::Button::Yes | platform::Button::No | platform::Button::Cancel, platform::Button::Yes);
     if (answer == platform::Button::No) {
         PROPS->SetModified(false);
         m_changedSinceSaved = false;

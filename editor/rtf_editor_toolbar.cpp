@@ -183,14 +183,15 @@ void RtfEditorClass::UpdateControl(std::uint8_t index, std::string_view shown) {
         selectRow(control, fontSizeRow(FONTSIZE));
         break;
     case ToolIndex::FontScript: {
-        auto found = isNumber(value) ? std::find_if(SCRIPTS->begin(), SCRIPTS->end(),
-                                                    [n = listedCharset(int(numeric(value)))](const richtext::FontScriptRow& row) {
-                                                        return row.charSet == n;
-                                                    })
-                                     : std::find_if(SCRIPTS->begin(), SCRIPTS->end(),
-                                                    [&](const richtext::FontScriptRow& row) {
-                                                        return equalsNoCase(row.scriptName, trimmed(value));
-                                                    });
+        auto found =
+            isNumber(value)
+                ? std::find_if(SCRIPTS->begin(), SCRIPTS->end(),
+                               [n = listedCharset(int(numeric(value)))](const richtext::FontScriptRow& row) {
+                                   return row.charSet == n;
+                               })
+                : std::find_if(SCRIPTS->begin(), SCRIPTS->end(), [&](const richtext::FontScriptRow& row) {
+                      return equalsNoCase(row.scriptName, trimmed(value));
+                  });
         if (found != SCRIPTS->end()) selectRow(control, int(found - SCRIPTS->begin()) + 1);
         break;
     }

@@ -134,9 +134,9 @@ protected:
             return result;
         }
         // Only "No" throws the edits away; Escape and the close button bring them back with "Yes".
-        const int answer = platform::message(kChangedQuestion, kChangedCaption, platform::MessageIcon::Exclamation,
-                                             platform::Button::Yes | platform::Button::No, platform::Button::Yes,
-                                             platform::Button::Yes);
+        const int answer = platform::message(
+            kChangedQuestion, kChangedCaption, platform::MessageIcon::Exclamation,
+            platform::Button::Yes | platform::Button::No, platform::Button::Yes, platform::Button::Yes);
         if (answer == platform::Button::No) {
             m_result.assign(m_argument);
             return result;

@@ -3,9 +3,9 @@
 #include "window_test_support.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QKeyEvent>
 #include <QTimer>
 
 using namespace platform;
@@ -114,7 +114,8 @@ TEST_F(DialogsTest, EscapeAndCloseAnswerOnlyWhatTheBoxSaysTheyMean) {
             ASSERT_NE(messageBox, nullptr);
             messageBox->buttons().first()->click();
         });
-        const int answer = message("Question", "Caption", MessageIcon::Question, r.buttons, 0, r.escapeButton);
+        const int answer =
+            message("Question", "Caption", MessageIcon::Question, r.buttons, 0, r.escapeButton);
         user.setScriptOnly(std::nullopt);
         if (r.onEscape != 0) {
             EXPECT_EQ(answer, r.onEscape);
