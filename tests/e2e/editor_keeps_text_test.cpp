@@ -16,7 +16,10 @@ namespace {
 
 // Keys go where a person's keys go: to the widget that has the window's focus.
 void typeIntoFocus(Window& w, const std::string& text) {
-    QWidget* focus = w.widget()->focusWidget();
+    // An activated window gives the focus to its focus widget, or else to the first in tab order.
+    w.widget()->activateWindow();
+    QApplication::processEvents();
+    QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr);
     for (char c : text)
         key(focus, c == ' ' ? Qt::Key_Space : Qt::Key_unknown, Qt::NoModifier, QString(QChar(c)));
