@@ -1,9 +1,11 @@
-// The editor's two interactive costs: opening the editor window on a 100,000-character document
-// until it is shown and laid out, and one typed character in a 1 MB document through the engine,
-// the host's notification and the toolbar's refresh.
+// The editor's interactive costs: opening the editor window on a 100,000-character document until it
+// is shown and laid out, opening a 32 MB file from its toolbar until the window shows it, and one
+// typed character in a 1 MB document through the engine, the host's notification and the toolbar's
+// refresh.
 #include "bench/rtf_generator.h"
 #include "editor/rtf_editor.h"
 #include "platform/control_factory.h"
+#include "platform/dialogs.h"
 #include "platform/fixed_text.h"
 #include "platform/ini_manager.h"
 #include "platform/scripted_user.h"
@@ -11,8 +13,11 @@
 #include "richtext/host_control.h"
 #include "shell/editor_window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QTextEdit>
 #include <benchmark/benchmark.h>
@@ -48,6 +53,41 @@ void BM_EditorOpen100k(benchmark::State& state) {
     state.counters["rtf_bytes"] = double(rtf.size());
 }
 BENCHMARK(BM_EditorOpen100k)->Unit(benchmark::kMillisecond);
+
+// The toolbar's Open as a user goes: the file dialog names a generated 32 MB file, the editor
+// window's variable mode says it is too long to keep there (answered OK), and the clock stops when
+// the window has shown it, with the rest of its layout still to come a part at a time.
+void BM_EditorOpen32MB(benchmark::State& state) {
+    EditorBenchEnvironment environment;
+    static const std::string file = [] {
+        const std::string path = QDir::temp().filePath("scrivlet-bench-32MB.rtf").toStdString();
+        QFile out(QString::fromStdString(path));
+        const std::string rtf = benchsupport::makeWordProcessorRtf(32 << 20);
+        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) out.write(rtf.data(), qint64(rtf.size()));
+        return path;
+    }();
+    platform::ScriptedUser& user = platform::ScriptedUser::instance();
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        double seconds = 0;
+        user.whenIdle([&](platform::Window& w) {
+            auto* open = qobject_cast<QAbstractButton*>(w.control(w.controlNumber("?RTFTOOLOPEN"))->widget());
+            user.chooseFile(file, 1);
+            user.answerMessage(platform::Button::Ok);
+            clock.start();
+            open->click();
+        });
+        user.whenIdle([&](platform::Window& w) {
+            QApplication::processEvents(); // shown
+            seconds = double(clock.nsecsElapsed()) / 1e9;
+            w.post(platform::Event::CloseWindow);
+        });
+        benchmark::DoNotOptimize(shell::RTFEditor("", "RTF text"));
+        state.SetIterationTime(seconds);
+    }
+    state.counters["file_bytes"] = double(QFile(QString::fromStdString(file)).size());
+}
+BENCHMARK(BM_EditorOpen32MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_EditorKeystroke1MB(benchmark::State& state) {
     EditorBenchEnvironment environment;

@@ -12,6 +12,12 @@ namespace {
 
 // What QTextBlockGroup does when an item joins or leaves, less laying out every item once for each:
 // only the items after it show other numbers, and one change over their span tells the layout.
+//
+// A joining item must always be reported as changed: Qt counts on it. After an item joins on a new
+// paragraph, Qt takes one character back from the edit's change record, the one its own lists add
+// by marking the new paragraph. Left out, the record of a load of numbered paragraphs ends a
+// character short of the document, the layout no longer sees the load as a whole new document, and
+// lays the whole of it out at once instead of a part at a time.
 class EngineList : public QTextList {
 public:
     explicit EngineList(QTextDocument* document) : QTextList(document) {}
@@ -20,7 +26,9 @@ protected:
     void blockInserted(const QTextBlock& block) override {
         QList<QTextBlock>& blocks = items();
         if (blocks.isEmpty() || blocks.constLast() < block) {
-            blocks.append(block); // the usual way in: after the last item, no number changes
+            // The usual way in: after the last item, no other number changes.
+            blocks.append(block);
+            QTextDocumentPrivate::get(document())->documentChange(block.position(), block.length());
             return;
         }
         const auto at = blocks.insert(std::lower_bound(blocks.begin(), blocks.end(), block), block);

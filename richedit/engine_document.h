@@ -5,7 +5,7 @@
 // deleting or undoing a list of n items costs n * n item positions: a document of a few hundred
 // thousand numbered paragraphs would not finish loading, and deleting twenty thousand items took
 // seconds. An item joining or leaving changes only the numbers of the items after it: one change
-// over their span tells the layout, and none at all for an item at the end.
+// over their span tells the layout, and for an item joining at the end only its own paragraph.
 #pragma once
 
 #include <QTextDocument>

@@ -51,7 +51,9 @@ void installTerminationHandler() {
     struct sigaction action = {};
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    // The first signal asks the windows to close, which waits for the event loop; a second one,
+    // when the program is too busy to get there, ends it at once by the default action.
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
 }

@@ -8,8 +8,9 @@ namespace shell {
 // The whole program; returns the process exit code (always 0).
 int RunProgram(int argc, char** argv);
 
-// Routes SIGTERM and SIGINT into close-window events for the open windows, innermost first.
-// Needs a running QCoreApplication; safe to call more than once.
+// Routes SIGTERM and SIGINT into close-window events for the open windows, innermost first; the
+// same signal again ends the process at once. Needs a running QCoreApplication; safe to call more
+// than once.
 void installTerminationHandler();
 
 } // namespace shell
