@@ -27,28 +27,7 @@ using platform::Window;
 
 namespace {
 
-// While it lives, file permissions are checked as for user "nobody" (tests run as root in
-// containers, where permissions would not bite). Nothing happens when the process is not root.
-class AsNobody {
-public:
-    AsNobody() {
-        if (::geteuid() != 0) return;
-        m_switched = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
-    }
-    ~AsNobody() {
-        if (m_switched) {
-            const int user = ::seteuid(0);
-            const int group = ::setegid(0);
-            (void)user;
-            (void)group;
-        }
-    }
-    AsNobody(const AsNobody&) = delete;
-    AsNobody& operator=(const AsNobody&) = delete;
-
-private:
-    bool m_switched = false;
-};
+using testsupport::AsNobody;
 
 // A folder on a disk with no room left: a small tmpfs filled to the brim where the process may
 // mount one, else the writer's stand-in for a full disk while `full()` is in force.

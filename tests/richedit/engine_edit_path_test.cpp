@@ -32,31 +32,6 @@ void commitText(RichEditWindow& w, const QString& text) {
     QApplication::sendEvent(&w, &commit);
 }
 
-// RTF for UTF-8 text, the characters past ASCII as \u escapes.
-std::string rtfOf(const std::string& utf8) {
-    std::string rtf = "{\\rtf1 ";
-    for (QChar c : QString::fromStdString(utf8)) {
-        if (c.unicode() < 0x80)
-            rtf += char(c.unicode());
-        else
-            rtf += "\\u" + std::to_string(std::int16_t(c.unicode())) + "?";
-    }
-    return rtf + "}";
-}
-
-// Drags text in and drops it where the caret is.
-void dropText(RichEditWindow& w, const QString& text) {
-    QMimeData mime;
-    mime.setText(text);
-    QPoint at;
-    w.posFromChar(w.exGetSel().cpMax, &at); // lays the hidden window out
-    at += QPoint(1, 3);
-    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w.viewport(), &enter);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w.viewport(), &drop);
-}
-
 // The ways text enters at the selection.
 struct EntryPath {
     const char* name;

@@ -4,6 +4,10 @@
 
 #include "richedit/rich_edit_window.h"
 
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -71,6 +75,31 @@ inline rtf::EmbeddedObject pictureObject(std::int32_t sizeTwips) {
     o.picture.goalWidthTwips = sizeTwips;
     o.picture.goalHeightTwips = sizeTwips;
     return o;
+}
+
+// RTF for UTF-8 text, every UTF-16 unit past ASCII as a \u escape (a pair as two).
+inline std::string rtfOf(const std::string& utf8) {
+    std::string rtf = "{\\rtf1 ";
+    for (QChar c : QString::fromStdString(utf8)) {
+        if (c.unicode() < 0x80)
+            rtf += char(c.unicode());
+        else
+            rtf += "\\u" + std::to_string(std::int16_t(c.unicode())) + "?";
+    }
+    return rtf + "}";
+}
+
+// Drags text in and drops it where the caret is (which lays a hidden window out).
+inline void dropText(RichEditWindow& w, const QString& text) {
+    QMimeData mime;
+    mime.setText(text);
+    QPoint at;
+    w.posFromChar(w.exGetSel().cpMax, &at);
+    at += QPoint(1, 3);
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.viewport(), &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.viewport(), &drop);
 }
 
 class EngineTest : public ::testing::Test {

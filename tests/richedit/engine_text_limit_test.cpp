@@ -49,30 +49,6 @@ void typeText(RichEditWindow& w, const QString& text) {
     }
 }
 
-// RTF for UTF-8 text, every UTF-16 unit past ASCII as a \u escape (a pair as two).
-std::string rtfOf(const std::string& utf8) {
-    std::string rtf = "{\\rtf1 ";
-    for (QChar c : QString::fromStdString(utf8)) {
-        if (c.unicode() < 0x80)
-            rtf += char(c.unicode());
-        else
-            rtf += "\\u" + std::to_string(std::int16_t(c.unicode())) + "?";
-    }
-    return rtf + "}";
-}
-
-void dropText(RichEditWindow& w, const QString& text) {
-    QMimeData mime;
-    mime.setText(text);
-    QPoint at;
-    w.posFromChar(w.exGetSel().cpMax, &at);
-    at += QPoint(1, 3);
-    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w.viewport(), &enter);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w.viewport(), &drop);
-}
-
 // The ways a whole text is inserted at the selection, and what the engine calls them.
 struct Insertion {
     const char* name;

@@ -21,26 +21,7 @@ inline std::string errorText(int errnoValue) {
     return std::string("File System Error:") + std::strerror(errnoValue);
 }
 
-// While it lives, file permissions are checked as for user and group "nobody". Null when the
-// process may not switch (it then is not root, and permissions bite anyway).
-class AsNobody {
-public:
-    AsNobody() {
-        if (::geteuid() != 0) return;
-        m_switched = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
-    }
-    ~AsNobody() {
-        if (m_switched) {
-            ::seteuid(0);
-            ::setegid(0);
-        }
-    }
-    AsNobody(const AsNobody&) = delete;
-    AsNobody& operator=(const AsNobody&) = delete;
-
-private:
-    bool m_switched = false;
-};
+using testsupport::AsNobody;
 
 // Whatever is left in a folder besides the files named.
 inline std::vector<std::string> entriesOf(const std::filesystem::path& dir) {
