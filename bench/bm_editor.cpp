@@ -1,7 +1,7 @@
 // The editor's interactive costs: opening the editor window on a 100,000-character document until it
 // is shown and laid out, opening a 32 MB file from its toolbar until the window shows it, and one
-// typed character in a 1 MB document through the engine, the host's notification and the toolbar's
-// refresh.
+// typed character in a 1 MB document through the engine, the host's notification and the refresh of
+// the toolbar and the status line.
 #include "bench/rtf_generator.h"
 #include "editor/rtf_editor.h"
 #include "platform/control_factory.h"
@@ -113,6 +113,10 @@ void BM_EditorKeystroke1MB(benchmark::State& state) {
         "?RTFTOOLFONTBKCOLOR"};
     for (int index = 5; index <= 29; ++index)
         editor.SetControl(index, window.controlNumber(toolbar[index - 5]));
+    // The status line too: every keystroke moves the caret it shows.
+    const char* status[] = {"?SHOWFILENAME", "?SHOWLINENO", "?SHOWPOSINLINE", "?SHOWDIRTY"};
+    for (int index = 1; index <= 4; ++index)
+        editor.SetControl(index, window.controlNumber(status[index - 1]));
     editor.Init(text, 1, "");
     QTextEdit* engine = window.control(text)->widget()->findChild<QTextEdit*>();
     engine->setFocus();

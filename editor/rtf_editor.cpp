@@ -143,10 +143,9 @@ void RtfEditorClass::Init(int control, std::uint8_t keepName, std::string_view f
     RTF = rtf;
     PROPS = RTF->GetEdit();
     RTFFROMFILE = RTF->GetFileMode() ? 1 : 0;
-    if (RTFFROMFILE)
-        RTF->BindCString(int(sizeof FILENAME), FILENAME);
-    else
-        setHidden(CTLSHOWFILENAME, true);
+    // The file-name display stays in variable mode too: a document opened from or saved to a file
+    // is that file's, and the user is told which.
+    if (RTFFROMFILE) RTF->BindCString(int(sizeof FILENAME), FILENAME);
     if (CTLSHOWDIRTY) setText(CTLSHOWDIRTY, "");
 
     DEFAULTFONT = PROPS->GetCharFormat(true);
@@ -176,13 +175,23 @@ void RtfEditorClass::Init(int control, std::uint8_t keepName, std::string_view f
     RTF->SetSink(RTFNOTIFY);
     toolbarInit();
     CUTCOPYENABLED = PASTEENABLED = UNDOENABLED = REDOENABLED = 0;
+    m_shownMixed = 0;
+    takeButtonTips();
     VSCROLLER = PROPS->GetScrollBar(true);
     HSCROLLER = PROPS->GetScrollBar(false);
     PROPS->SetWrapMode(richtext::kWrapToWindow);
     PROPS->SetBoxed(true);
     PROPS->SetFlat(true);
-    if (RTFFROMFILE) ShowFileName();
     PROPS->SetModified(false);
+    if (RTFFROMFILE) {
+        ShowFileName();
+    } else {
+        // The object keeps the name it was given; the display shows the document's own file.
+        char document[sizeof FILENAME] = {};
+        PROPS->GetFileName(int(sizeof document), document);
+        document[sizeof document - 1] = '\0';
+        showStatusLine(document);
+    }
 
     UpdateControl(ToolIndex::Bullets, "0");
     UpdateControl(ToolIndex::BulletStyle, "0");
@@ -195,6 +204,9 @@ void RtfEditorClass::Init(int control, std::uint8_t keepName, std::string_view f
     UpdateControl(ToolIndex::Underline, UNDERLINE ? "1" : "0");
     UpdateControl(ToolIndex::FontColor, std::to_string(FONTCOLOR));
     UpdateControl(ToolIndex::FontBkColor, "-1");
+    // The control may have come with a document in formats of its own: from the start the toolbar
+    // shows the format at the caret, as it does from then on.
+    showFormatAtCaret();
     armShortcuts();
 }
 
@@ -209,6 +221,7 @@ void RtfEditorClass::Kill() {
     DEFAULTFONT = CURRENTFONT = nullptr;
     SELECTION = nullptr;
     HSCROLLER = VSCROLLER = nullptr;
+    restoreButtonTips();
     ShowStatus(0);
     ShowToolbar(0);
     m_window = nullptr;
@@ -271,14 +284,19 @@ std::uint8_t RtfEditorClass::TakeAccepted() {
         Print(std::string_view(DOCUMENTTITLE, sizeof DOCUMENTTITLE), 0);
     } else if (control == CTLBUTTONCUT) {
         PROPS->Cut();
+        RTF->Activate();
     } else if (control == CTLBUTTONCOPY) {
         PROPS->Copy();
+        RTF->Activate();
     } else if (control == CTLBUTTONPASTE) {
         PROPS->Paste();
+        RTF->Activate();
     } else if (control == CTLBUTTONUNDO) {
         PROPS->Undo();
+        RTF->Activate();
     } else if (control == CTLBUTTONREDO) {
         PROPS->Redo();
+        RTF->Activate();
     } else if (control == CTLBUTTONTABS) {
         TabStops(std::uint8_t(PROPS->GetUnit()));
         RTF->Activate();
@@ -289,7 +307,9 @@ std::uint8_t RtfEditorClass::TakeAccepted() {
                control == CTLFONTNAME || control == CTLFONTSIZE || control == CTLFONTSCRIPT ||
                control == CTLBOLD || control == CTLITALIC || control == CTLUNDERLINE ||
                control == CTLFONTCOLOR || control == CTLFONTBKCOLOR) {
+        // The keys go on into the text in the format just chosen, not into the list or box.
         applyToolbarChoice(control);
+        RTF->Activate();
     } else {
         return kNotActed;
     }
@@ -365,6 +385,8 @@ int RtfEditorClass::Query(int code) {
         return confirmOverwriteChanged();
     case richtext::QueryCode::Loaded:
         m_changedSinceSaved = false;
+        // The toolbar would go on showing the previous document's format until the caret moved.
+        showFormatAtCaret();
         return 1;
     case richtext::QueryCode::BeforeUndo:
         if (PROPS) UNDOACTION = std::uint8_t(PROPS->UndoType());

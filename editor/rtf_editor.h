@@ -140,6 +140,8 @@ public:
     void RefreshScripts();
     void OpenDocument(const char* name);
     void SaveDocument(const char* name);
+    // Save As: the host's Save dialog asks for the name even when the document has one.
+    void SaveDocumentAs();
     std::int32_t ToTwips(std::int32_t value, std::uint8_t unit) const;
     std::int32_t FromTwips(std::int32_t value, std::uint8_t unit) const;
     // The window the object works on: the current window at Init, none while unbound.
@@ -223,11 +225,23 @@ protected:
     // Chooses a list row (1-based) unless it is already the chosen one.
     void selectRow(int control, int row);
     int selectedRow(int control) const;
+    // Chooses no row of a list, which then shows nothing: a value the text does not have one of.
+    void showNoRow(int control);
 
 private:
     std::int32_t& controlField(int index);
     void applyToolbarChoice(int control);
     void toolbarInit();
+    // Shows the character format at the selection: the attributes of `changes` (FormatChange
+    // bits), those in `mixed` as no value, since the selection has more than one.
+    void showCharFormat(std::uint32_t changes, std::uint32_t mixed);
+    // Shows every attribute of the format at the caret or of the selection.
+    void showFormatAtCaret();
+    // Enables or disables the button of a toolbar index, its tip saying why while it is disabled.
+    void showButtonState(int index, bool enabled);
+    // Takes the buttons' tips as the window declares them, and tells why the disabled ones are.
+    void takeButtonTips();
+    void restoreButtonTips();
     void newDocument(bool clearName);
     // Print by command: the printer-setup dialog first, the printer given back afterwards.
     void printWithDialog();
@@ -250,10 +264,21 @@ private:
     bool reportFileError();
     // Query 6: whether the file another program changed since it was read or saved is overwritten.
     int confirmOverwriteChanged();
+    // The modified mark: "*" while the document holds changes not yet saved (in variable mode the
+    // host's flag clears whenever the text leaves the focus, so it cannot say that alone).
+    void showModifiedMark();
+    // The status line for the document's file `fileName` ("" when it has none), position and mark.
+    void showStatusLine(std::string_view fileName);
+    // SaveDocument and SaveDocumentAs: the host's SaveFile with `format`, then the file name shown.
+    void saveToFile(const char* name, std::uint32_t format);
     bool takeShortcut(int keyCode);
     void armShortcuts();
 
     platform::Window* m_window = nullptr;
+    // The tips of the buttons of indexes 5 to 17 as the window declares them.
+    std::array<std::string, ToolIndex::ButtonPara + 1> m_buttonTips;
+    // The attributes the toolbar shows as mixed across the selection (FormatChange bits).
+    std::uint32_t m_shownMixed = 0;
     // Changes since the last load, New or save to a file. In variable mode the host clears its
     // modified flag whenever it writes the variable (on every focus loss), so that flag alone
     // cannot tell whether New or Open would lose the user's work.

@@ -19,6 +19,9 @@ using platform::PropId;
 
 namespace {
 
+// The longest text (in characters) whose lines the line display counts.
+constexpr int kCountedLinesLimit = 1 << 20;
+
 // The part of a file name after its last folder separator or drive colon.
 std::string_view shortFileName(std::string_view name) {
     const std::size_t cut = name.find_last_of("\\:/");
@@ -162,13 +165,22 @@ void RtfEditorClass::OpenDocument(const char* name) {
 }
 
 void RtfEditorClass::SaveDocument(const char* name) {
+    saveToFile(name, richtext::kChosenFormat);
+}
+
+void RtfEditorClass::SaveDocumentAs() {
+    saveToFile(nullptr, richtext::kChosenFormat | richtext::kAskFileName);
+}
+
+void RtfEditorClass::saveToFile(const char* name, std::uint32_t format) {
     if (!RTF) return;
     platform::clearError();
-    const int written = RTF->SaveFile(name, richtext::kChosenFormat);
+    const int written = RTF->SaveFile(name, format);
     ShowFileName();
     // The host leaves error 97 only when the file was not written; a cancelled or refused save
     // writes nothing. Otherwise the changes are safe in the file.
     if (!reportFileError() && written > 0) m_changedSinceSaved = false;
+    showModifiedMark();
     RTF->Activate();
 }
 
@@ -199,18 +211,33 @@ void RtfEditorClass::ShowFileName() {
     if (!PROPS) return;
     PROPS->GetFileName(int(sizeof FILENAME), FILENAME);
     FILENAME[sizeof FILENAME - 1] = '\0';
-    if (CTLSHOWFILENAME) {
-        const std::string_view name(FILENAME);
-        setText(CTLSHOWFILENAME, name.empty() ? std::string_view(kUnknownFileName) : shortFileName(name));
-    }
+    showStatusLine(FILENAME);
+}
+
+void RtfEditorClass::showStatusLine(std::string_view fileName) {
+    if (!PROPS) return;
+    if (CTLSHOWFILENAME)
+        setText(CTLSHOWFILENAME,
+                fileName.empty() ? std::string_view(kUnknownFileName) : shortFileName(fileName));
     ShowPosition();
+    // New, Open and Save change what is saved without a notification of their own.
+    showModifiedMark();
+}
+
+void RtfEditorClass::showModifiedMark() {
+    if (CTLSHOWDIRTY && PROPS) setText(CTLSHOWDIRTY, hasUnsavedChanges() ? "*" : "");
 }
 
 void RtfEditorClass::ShowPosition() {
     if (!PROPS) return;
-    if (CTLSHOWLINENO)
-        setText(CTLSHOWLINENO,
-                "Line: " + std::to_string(PROPS->CaretLine()) + " of " + std::to_string(PROPS->LineCount()));
+    if (CTLSHOWLINENO) {
+        std::string line = "Line: " + std::to_string(PROPS->CaretLine());
+        // Counting the lines lays the whole document out. Up to about a million characters that
+        // stays well within a keystroke; past it the display leaves the count out rather than
+        // hold up every key, or an Open, until a document laid out a part at a time is all done.
+        if (PROPS->TextLength() <= kCountedLinesLimit) line += " of " + std::to_string(PROPS->LineCount());
+        setText(CTLSHOWLINENO, line);
+    }
     if (CTLSHOWPOSINLINE) setText(CTLSHOWPOSINLINE, "Col: " + std::to_string(PROPS->CaretColumn()));
 }
 

@@ -1,7 +1,8 @@
 // Keyboard shortcuts of the editor object. Each one works its toolbar control as a click would: a
 // button's accepted event is posted, a check box or an alignment radio first takes its new value.
 // The accepted event then goes the toolbar's way through TakeAccepted, so the toolbar and the text
-// never disagree. A shortcut whose control is absent, hidden or disabled does nothing.
+// never disagree. A shortcut whose control is absent, hidden or disabled does nothing. Save As has no
+// control of its own: it goes with the Save button, and asks for the name whatever the document has.
 #include "editor/rtf_editor.h"
 
 #include "platform/window.h"
@@ -22,10 +23,13 @@ constexpr int ctrlShift(int key) {
     return key | int(Qt::ControlModifier) | int(Qt::ShiftModifier);
 }
 
+// The value of Save's second shortcut: Save As.
+constexpr int kSaveAs = 1;
+
 struct Shortcut {
     int key;
     int index; // ToolIndex
-    int value; // alignment value for the alignment group, else 0
+    int value; // alignment value for the alignment group, kSaveAs for Save As, else 0
 };
 
 constexpr Shortcut kShortcuts[] = {
@@ -39,6 +43,7 @@ constexpr Shortcut kShortcuts[] = {
     {ctrl(Qt::Key_N), ToolIndex::ButtonNew, 0},
     {ctrl(Qt::Key_O), ToolIndex::ButtonOpen, 0},
     {ctrl(Qt::Key_S), ToolIndex::ButtonSave, 0},
+    {ctrlShift(Qt::Key_S), ToolIndex::ButtonSave, kSaveAs},
     {ctrl(Qt::Key_Z), ToolIndex::ButtonUndo, 0},
     {ctrl(Qt::Key_Y), ToolIndex::ButtonRedo, 0},
     {ctrlShift(Qt::Key_Z), ToolIndex::ButtonRedo, 0},
@@ -60,6 +65,10 @@ bool RtfEditorClass::takeShortcut(int keyCode) {
         if (s.key != keyCode) continue;
         const int control = controlField(s.index);
         if (!controlVisible(control) || m_window->property(control, PropId::Disable).toBool()) return false;
+        if (s.index == ToolIndex::ButtonSave && s.value == kSaveAs) {
+            SaveDocumentAs();
+            return true;
+        }
         if (s.index == ToolIndex::Alignment) {
             const int radio = s.value == 4 ? CTLALIGNMENTJUST : 0;
             if (radio && m_window->property(radio, PropId::Disable).toBool()) return false;

@@ -84,6 +84,22 @@ const char* flag(bool on) {
     return on ? "1" : "0";
 }
 
+bool blank(std::string_view value) {
+    return trimmed(value).empty();
+}
+
+// A colour as UpdateControl takes it: automatic as -1.
+std::string shownColour(std::int32_t colour, bool automatic) {
+    return automatic ? "-1" : std::to_string(colour);
+}
+
+// What a notification that replaced the whole document (load, New, undo, paste) may have changed:
+// every attribute the toolbar shows.
+constexpr std::uint32_t kEveryShownAttribute =
+    richtext::FormatChange::Face | richtext::FormatChange::Height | richtext::FormatChange::Weight |
+    richtext::FormatChange::TextColor | richtext::FormatChange::BackColor | richtext::FormatChange::CharSet |
+    richtext::FormatChange::Italic | richtext::FormatChange::Underline;
+
 } // namespace
 
 void RtfEditorClass::BindToolbar() {
@@ -126,17 +142,26 @@ void RtfEditorClass::FillFonts() {
 
 void RtfEditorClass::RefreshScripts() {
     if (!RTF) return;
-    SCRIPTS->clear();
-    RTF->EnumFontScripts(SCRIPTS.get(), FONTNAME);
-    auto byCharset = [](const richtext::FontScriptRow& row, int charSet) { return row.charSet < charSet; };
-    auto at = std::lower_bound(SCRIPTS->begin(), SCRIPTS->end(), listedCharset(FONTSCRIPT), byCharset);
-    if ((at == SCRIPTS->end() || at->charSet != listedCharset(FONTSCRIPT)) && CURRENTFONT) {
-        FONTSCRIPT = std::uint8_t(CURRENTFONT->GetCharset());
-        at = std::lower_bound(SCRIPTS->begin(), SCRIPTS->end(), listedCharset(FONTSCRIPT), byCharset);
+    // A selection in several faces has no one face whose sets could be listed: the rows stay.
+    if (FONTNAME[0] != '\0') {
+        SCRIPTS->clear();
+        RTF->EnumFontScripts(SCRIPTS.get(), FONTNAME);
     }
+    // The list shows the set of the text. The set chosen last would stay on show in text that
+    // does not have it (Greek in Western text), and a missing set is shown as none rather than
+    // as the row where it would stand.
+    if (CURRENTFONT) FONTSCRIPT = std::uint8_t(CURRENTFONT->GetCharset());
+    auto byCharset = [](const richtext::FontScriptRow& row, int charSet) { return row.charSet < charSet; };
+    const int listed = listedCharset(FONTSCRIPT);
+    auto at = std::lower_bound(SCRIPTS->begin(), SCRIPTS->end(), listed, byCharset);
+    const bool shown =
+        at != SCRIPTS->end() && at->charSet == listed && !(m_shownMixed & richtext::FormatChange::CharSet);
     if (CTLFONTSCRIPT && m_window) {
         m_window->display(CTLFONTSCRIPT); // the rows are new
-        selectRow(CTLFONTSCRIPT, int(at - SCRIPTS->begin()) + 1);
+        if (shown)
+            selectRow(CTLFONTSCRIPT, int(at - SCRIPTS->begin()) + 1);
+        else
+            showNoRow(CTLFONTSCRIPT);
     }
 }
 
@@ -169,6 +194,7 @@ void RtfEditorClass::UpdateControl(std::uint8_t index, std::string_view shown) {
         break;
     }
     case ToolIndex::FontName: {
+        // A blank name is a selection in several faces: the list shows none.
         change(control, value);
         RefreshScripts();
         auto found = std::find_if(FONTS->begin(), FONTS->end(), [&](const richtext::FontFamilyRow& row) {
@@ -178,11 +204,20 @@ void RtfEditorClass::UpdateControl(std::uint8_t index, std::string_view shown) {
         break;
     }
     case ToolIndex::FontSize:
+        if (blank(value)) { // several sizes
+            FONTSIZE = 0;
+            showNoRow(control);
+            break;
+        }
         FONTSIZE = std::int32_t(numeric(value));
         change(control, std::to_string(FONTSIZE));
         selectRow(control, fontSizeRow(FONTSIZE));
         break;
     case ToolIndex::FontScript: {
+        if (blank(value)) {
+            showNoRow(control);
+            break;
+        }
         auto found =
             isNumber(value)
                 ? std::find_if(SCRIPTS->begin(), SCRIPTS->end(),
@@ -192,7 +227,11 @@ void RtfEditorClass::UpdateControl(std::uint8_t index, std::string_view shown) {
                 : std::find_if(SCRIPTS->begin(), SCRIPTS->end(), [&](const richtext::FontScriptRow& row) {
                       return equalsNoCase(row.scriptName, trimmed(value));
                   });
-        if (found != SCRIPTS->end()) selectRow(control, int(found - SCRIPTS->begin()) + 1);
+        // A set the face does not list is not shown as another one.
+        if (found != SCRIPTS->end())
+            selectRow(control, int(found - SCRIPTS->begin()) + 1);
+        else
+            showNoRow(control);
         break;
     }
     case ToolIndex::Bold:
@@ -202,7 +241,10 @@ void RtfEditorClass::UpdateControl(std::uint8_t index, std::string_view shown) {
         break;
     case ToolIndex::FontColor:
     case ToolIndex::FontBkColor:
-        selectRow(control, colourRow(std::int32_t(numeric(value))));
+        if (blank(value)) // several colours
+            showNoRow(control);
+        else
+            selectRow(control, colourRow(std::int32_t(numeric(value))));
         break;
     default:
         break;
@@ -223,8 +265,8 @@ void RtfEditorClass::Notify(std::uint32_t flags) {
         if (SELECTION) {
             const std::uint8_t any = SELECTION->Type() != 0 ? 1 : 0;
             if (any != CUTCOPYENABLED) {
-                setEnabled(CTLBUTTONCUT, CUTCOPYENABLED == 0);
-                setEnabled(CTLBUTTONCOPY, CUTCOPYENABLED == 0);
+                showButtonState(ToolIndex::ButtonCut, CUTCOPYENABLED == 0);
+                showButtonState(ToolIndex::ButtonCopy, CUTCOPYENABLED == 0);
                 CUTCOPYENABLED = CUTCOPYENABLED ? 0 : 1;
             }
         }
@@ -232,29 +274,70 @@ void RtfEditorClass::Notify(std::uint32_t flags) {
         if (SELECTION) SELECTION->Remember();
     }
 
-    if ((flags & richtext::NotifyFlag::CharFormat) && CURRENTFONT) {
-        namespace change_ = richtext::FormatChange;
-        const std::uint32_t m = CURRENTFONT->Changes();
-        if (m & change_::Face) {
-            CURRENTFONT->GetFace(int(sizeof FONTNAME), FONTNAME);
-            UpdateControl(ToolIndex::FontName, FONTNAME);
-        }
-        if (m & change_::Height) UpdateControl(ToolIndex::FontSize, std::to_string(CURRENTFONT->GetSize()));
-        if (m & change_::CharSet)
-            UpdateControl(ToolIndex::FontScript, std::to_string(CURRENTFONT->GetCharset()));
-        if (m & change_::Weight) UpdateControl(ToolIndex::Bold, flag(CURRENTFONT->GetWeight() > 699));
-        if (m & change_::Italic) UpdateControl(ToolIndex::Italic, flag(CURRENTFONT->GetItalic()));
-        if (m & change_::Underline) UpdateControl(ToolIndex::Underline, flag(CURRENTFONT->GetUnderline()));
-        if (m & change_::TextColor)
-            UpdateControl(ToolIndex::FontColor, std::to_string(CURRENTFONT->GetColor()));
-        if (m & change_::BackColor)
-            UpdateControl(ToolIndex::FontBkColor, std::to_string(CURRENTFONT->GetBackColor()));
-        CURRENTFONT->Remember();
+    const bool formatChanged = flags & richtext::NotifyFlag::CharFormat;
+    if ((formatChanged || (flags & richtext::NotifyFlag::Selection)) && CURRENTFONT) {
+        // A selection comes to span several formats, or stops spanning them, without its first
+        // character's format changing: what is mixed is followed at every selection change.
+        const std::uint32_t mixed = CUTCOPYENABLED ? CURRENTFONT->Mixed() : 0;
+        std::uint32_t m = mixed ^ m_shownMixed;
+        // A whole new document is shown whole: the caret's format is compared with what was
+        // remembered in the document before, which a load can leave looking unchanged.
+        if (formatChanged)
+            m |= flags == richtext::NotifyFlag::Everything ? kEveryShownAttribute : CURRENTFONT->Changes();
+        m_shownMixed = mixed;
+        if (m) showCharFormat(m, mixed);
+        if (formatChanged || m) CURRENTFONT->Remember();
     }
 
     const bool modified = IsModified() != 0;
     if (modified) m_changedSinceSaved = true;
-    if (CTLSHOWDIRTY) setText(CTLSHOWDIRTY, modified ? "*" : "");
+    showModifiedMark();
+}
+
+void RtfEditorClass::showFormatAtCaret() {
+    if (!CURRENTFONT) return;
+    m_shownMixed = CUTCOPYENABLED ? CURRENTFONT->Mixed() : 0;
+    showCharFormat(kEveryShownAttribute, m_shownMixed);
+    CURRENTFONT->Remember();
+}
+
+void RtfEditorClass::showCharFormat(std::uint32_t m, std::uint32_t mixed) {
+    namespace change_ = richtext::FormatChange;
+    if (m & change_::Face) {
+        if (mixed & change_::Face)
+            FONTNAME[0] = '\0';
+        else
+            CURRENTFONT->GetFace(int(sizeof FONTNAME), FONTNAME);
+        UpdateControl(ToolIndex::FontName, FONTNAME);
+    }
+    if (m & change_::Height)
+        UpdateControl(ToolIndex::FontSize,
+                      mixed & change_::Height ? std::string() : std::to_string(CURRENTFONT->GetSize()));
+    if (m & change_::CharSet)
+        UpdateControl(ToolIndex::FontScript,
+                      mixed & change_::CharSet ? std::string() : std::to_string(CURRENTFONT->GetCharset()));
+    // A box can show on or off only: partly bold text shows as not bold.
+    if (m & change_::Weight)
+        UpdateControl(ToolIndex::Bold, flag(!(mixed & change_::Weight) && CURRENTFONT->GetWeight() > 699));
+    if (m & change_::Italic)
+        UpdateControl(ToolIndex::Italic, flag(!(mixed & change_::Italic) && CURRENTFONT->GetItalic()));
+    if (m & change_::Underline)
+        UpdateControl(ToolIndex::Underline,
+                      flag(!(mixed & change_::Underline) && CURRENTFONT->GetUnderline()));
+    // Automatic colours are effects: turning one on or off may leave the colour value as it was.
+    const bool textColour = m & (change_::TextColor | change_::OtherEffects);
+    const bool backColour = m & (change_::BackColor | change_::OtherEffects);
+    const std::uint32_t effects = textColour || backColour ? CURRENTFONT->GetEffects() : 0;
+    if (textColour)
+        UpdateControl(ToolIndex::FontColor,
+                      mixed & change_::TextColor
+                          ? std::string()
+                          : shownColour(CURRENTFONT->GetColor(), effects & kAutoColourEffect));
+    if (backColour)
+        UpdateControl(ToolIndex::FontBkColor,
+                      mixed & change_::BackColor
+                          ? std::string()
+                          : shownColour(CURRENTFONT->GetBackColor(), effects & kAutoBackColourEffect));
 }
 
 void RtfEditorClass::applyToolbarChoice(int control) {
@@ -281,10 +364,8 @@ void RtfEditorClass::applyToolbarChoice(int control) {
         CURRENTFONT->SetUnderline(UNDERLINE != 0);
     } else if (control == CTLFONTCOLOR) {
         CURRENTFONT->SetColor(rowColour(selectedRow(CTLFONTCOLOR)));
-        RTF->Activate();
     } else if (control == CTLFONTBKCOLOR) {
         CURRENTFONT->SetBackColor(rowColour(selectedRow(CTLFONTBKCOLOR)));
-        RTF->Activate();
     }
 }
 
@@ -292,7 +373,7 @@ void RtfEditorClass::RefreshPaste() {
     if (!PROPS) return;
     const std::uint8_t can = PROPS->CanPaste(0) ? 1 : 0;
     if (can == PASTEENABLED) return;
-    setEnabled(CTLBUTTONPASTE, PASTEENABLED == 0);
+    showButtonState(ToolIndex::ButtonPaste, PASTEENABLED == 0);
     PASTEENABLED = can;
 }
 
@@ -300,14 +381,46 @@ void RtfEditorClass::RefreshUndoRedo() {
     if (!PROPS) return;
     const std::uint8_t canUndo = PROPS->CanUndo() ? 1 : 0;
     if (canUndo != UNDOENABLED) {
-        setEnabled(CTLBUTTONUNDO, UNDOENABLED == 0);
+        showButtonState(ToolIndex::ButtonUndo, UNDOENABLED == 0);
         UNDOENABLED = canUndo;
     }
     const std::uint8_t canRedo = PROPS->CanRedo() ? 1 : 0;
     if (canRedo != REDOENABLED) {
-        setEnabled(CTLBUTTONREDO, REDOENABLED == 0);
+        showButtonState(ToolIndex::ButtonRedo, REDOENABLED == 0);
         REDOENABLED = canRedo;
     }
+}
+
+void RtfEditorClass::showNoRow(int control) {
+    // Set even when no row is chosen already: the list may still show a value outside its rows.
+    if (control && m_window) m_window->setProperty(control, PropId::Selected, 0);
+}
+
+void RtfEditorClass::showButtonState(int index, bool enabled) {
+    const int control = controlField(index);
+    setEnabled(control, enabled);
+    if (!control || !m_window) return;
+    m_window->setProperty(control, PropId::Tip,
+                          enabled ? m_buttonTips[index]
+                                  : disabledTip(m_buttonTips[index], disabledReason(index)));
+}
+
+void RtfEditorClass::takeButtonTips() {
+    if (!m_window) return;
+    for (int index = ToolIndex::ButtonNew; index <= ToolIndex::ButtonPara; ++index) {
+        const int control = controlField(index);
+        m_buttonTips[index] = control ? m_window->property(control, PropId::Tip).toText() : std::string();
+        if (control && m_window->property(control, PropId::Disable).toBool())
+            m_window->setProperty(control, PropId::Tip,
+                                  disabledTip(m_buttonTips[index], disabledReason(index)));
+    }
+}
+
+void RtfEditorClass::restoreButtonTips() {
+    if (!m_window) return;
+    for (int index = ToolIndex::ButtonNew; index <= ToolIndex::ButtonPara; ++index)
+        if (const int control = controlField(index))
+            m_window->setProperty(control, PropId::Tip, m_buttonTips[index]);
 }
 
 void RtfEditorClass::toolbarInit() {

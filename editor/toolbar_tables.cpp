@@ -20,6 +20,32 @@ int fontSizeRow(std::int32_t points) {
     return 1;
 }
 
+std::string_view disabledReason(int index) {
+    switch (index) {
+    case 11: // Cut
+    case 12: // Copy
+        return "select some text first";
+    case 13:
+        return "the clipboard holds nothing to paste";
+    case 14:
+        return "nothing to undo";
+    case 15:
+        return "nothing to redo";
+    default:
+        return "not available yet";
+    }
+}
+
+std::string disabledTip(std::string_view tip, std::string_view reason) {
+    std::string text(tip);
+    if (reason.empty()) return text;
+    if (!text.empty()) text += ' ';
+    text += '(';
+    text += reason;
+    text += ')';
+    return text;
+}
+
 std::uint8_t fontTypeIcon(std::uint8_t technology, std::uint8_t current) {
     if (technology & richtext::kDeviceFontType) return 1;
     if (technology & richtext::kRasterFontType) return 2;

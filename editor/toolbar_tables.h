@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace editor {
@@ -43,6 +44,11 @@ inline constexpr std::array<ToolbarColour, kColourRows> ToolbarColours = {{
 // The row that shows a colour: the first of rows 2 to 16 with that colour, 17 for automatic, and
 // row 1 (Black) for black and for every colour outside the table.
 int colourRow(std::int32_t colour);
+// Effect bits by which a character format marks its colours automatic. Its colour getters answer
+// automatic colours with the system colour indexes 8 and 5, which are also (nearly black) RGB
+// colours, so only these bits tell them apart.
+inline constexpr std::uint32_t kAutoColourEffect = 0x40000000;
+inline constexpr std::uint32_t kAutoBackColourEffect = 0x04000000;
 // The colour a chosen row stands for: rows 1 to 16 their colour, any other row automatic.
 std::int32_t rowColour(int row);
 
@@ -57,6 +63,13 @@ inline constexpr std::array<std::string_view, 4> kFontTypeIcons = {"~PRNFONT.ICO
                                                                    "~TTFFONT.ICO", "~OPENFONT.ICO"};
 // The ICON number for a face's technology bits; `current` when none of the bits 1, 2 or 4 is set.
 std::uint8_t fontTypeIcon(std::uint8_t technology, std::uint8_t current);
+
+// Why a toolbar button of an index (5 to 17) is disabled, added to its tip while it is: the reason
+// the editor itself disables Cut, Copy, Paste, Undo and Redo, and for every other button, one the
+// window declares disabled, that its feature is missing.
+std::string_view disabledReason(int index);
+// A tip with the reason its control is disabled: "Cut (select some text first)".
+std::string disabledTip(std::string_view tip, std::string_view reason);
 
 inline constexpr std::string_view kBulletStyleIcon = "~SBULLETS.ICO";
 inline constexpr std::string_view kFontColourIcon = "~color.ico";

@@ -9,8 +9,11 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFrame>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
 #include <QToolButton>
 
 namespace platform {
@@ -21,9 +24,36 @@ bool iconOnly(const ControlDesc& desc) {
     return desc.text.empty() && !desc.icon.empty();
 }
 
+// Opacity of a disabled button's picture over the style's own disabled picture.
+constexpr double kDisabledOpacity = 0.4;
+
+// The picture with its disabled form made plain. The style's disabled picture is a grey of the
+// normal one, and the theme's pictures are grey already: it comes out barely lighter, so that a
+// disabled button looks almost like an enabled one. Drawn faint as well, it reads as disabled.
+QIcon withFaintDisabled(const QIcon& icon, QAbstractButton* button) {
+    QIcon shown;
+    QStyleOption option;
+    option.initFrom(button);
+    for (int side : {16, 24, 32}) {
+        const QPixmap normal = icon.pixmap(QSize(side, side), QIcon::Normal, QIcon::Off);
+        if (normal.isNull()) continue;
+        shown.addPixmap(normal, QIcon::Normal, QIcon::Off);
+        const QPixmap grey = button->style()->generatedIconPixmap(QIcon::Disabled, normal, &option);
+        QPixmap faint(grey.size());
+        faint.setDevicePixelRatio(grey.devicePixelRatio());
+        faint.fill(Qt::transparent);
+        QPainter painter(&faint);
+        painter.setOpacity(kDisabledOpacity);
+        painter.drawPixmap(QPointF(0, 0), grey);
+        painter.end();
+        shown.addPixmap(faint, QIcon::Disabled, QIcon::Off);
+    }
+    return shown.isNull() ? icon : shown;
+}
+
 void setButtonIcon(QAbstractButton* button, const std::string& name) {
     if (!button) return;
-    button->setIcon(name.empty() ? QIcon() : iconFor(name));
+    button->setIcon(name.empty() ? QIcon() : withFaintDisabled(iconFor(name), button));
     if (!name.empty()) button->setIconSize(QSize(16, 16));
 }
 

@@ -113,6 +113,13 @@ protected:
     }
 };
 
+void keepDeclaredRows(QComboBox& combo) {
+    static const QString kListPopup = QStringLiteral("QComboBox { combobox-popup: 0; }");
+    if (combo.styleSheet() != kListPopup) combo.setStyleSheet(kListPopup);
+    // The popup took the menu style's policy (no scroll bar) when it was made.
+    combo.view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
 } // namespace
 
 ListControlBase::ListControlBase(Window& window, const ControlDesc& desc)
@@ -169,7 +176,10 @@ int ListControlBase::selectedRow() const {
 }
 
 void ListControlBase::selectRow(int row) {
-    setCurrentIndex(row >= 1 && row <= rowCount() ? row - 1 : -1);
+    const bool none = row < 1 || row > rowCount();
+    setCurrentIndex(none ? -1 : row - 1);
+    // No row chosen shows nothing, rather than a value shown before that is no longer true.
+    if (auto* combo = qobject_cast<QComboBox*>(widget()); combo && none) combo->setPlaceholderText({});
 }
 
 QIcon ListControlBase::iconOf(int iconNumber) const {
@@ -332,7 +342,12 @@ void DropListControl::setCurrentIndex(int index) {
 void DropListControl::applyLook() {
     auto* combo = qobject_cast<QComboBox*>(widget());
     if (!combo) return;
-    if (m_drop > 0) combo->setMaxVisibleItems(m_drop);
+    if (m_drop > 0) {
+        combo->setMaxVisibleItems(m_drop);
+        // Styles that open a list as a menu over the whole screen ignore the row count the window
+        // declares; a long list (every installed face) must open as rows with a scroll bar.
+        keepDeclaredRows(*combo);
+    }
     if (description().dropWidth > 0)
         combo->view()->setMinimumWidth(window().toPixelsX(description().dropWidth));
     applyRowLook(combo->view(), lineHeight() > 0 ? window().toPixelsY(lineHeight()) : 0,

@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTabWidget>
@@ -71,6 +72,83 @@ protected:
 private:
     Window& m_window;
     QWidget* m_surface;
+};
+
+// The keyboard focus made visible: a ring in the highlight colour around whichever control of the
+// window has the focus. Flat tool buttons and drop lists of some styles draw no focus of their own,
+// and a person leaving the text with the keyboard must see where the keys go.
+class FocusFrame : public QWidget {
+public:
+    static constexpr int kWidth = 2;
+    static constexpr const char* kName = "scrivletFocusFrame";
+
+    explicit FocusFrame(QWidget* surface) : QWidget(surface) {
+        setObjectName(QString::fromLatin1(kName));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { follow(now); });
+    }
+
+    // Puts the ring where the focused control is now (after the window was laid out anew).
+    void place() {
+        QWidget* surface = parentWidget();
+        if (!m_target || !surface || !m_target->isVisibleTo(surface)) {
+            hide();
+            return;
+        }
+        const QRect area(m_target->mapTo(surface, QPoint(0, 0)), m_target->size());
+        setGeometry(area.adjusted(-kWidth, -kWidth, kWidth, kWidth));
+        raise();
+        show();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            place();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        QPen pen(palette().color(QPalette::Active, QPalette::Highlight), kWidth);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        const qreal half = kWidth / 2.0;
+        painter.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
+    }
+
+private:
+    // The control and the containers it moves with: any of them moving moves the ring.
+    void watch(bool on) {
+        for (QWidget* w = m_target; w && w != parentWidget(); w = w->parentWidget()) {
+            if (on)
+                w->installEventFilter(this);
+            else
+                w->removeEventFilter(this);
+        }
+    }
+
+    void follow(QWidget* now) {
+        if (now && now->window() != parentWidget()) return; // another window's focus is its own
+        watch(false);
+        m_target = now != this ? now : nullptr;
+        watch(true);
+        place();
+    }
+
+    QPointer<QWidget> m_target;
 };
 
 namespace {
@@ -172,6 +250,7 @@ bool Window::open(const WindowDesc& description) {
     }
     refreshVisibility();
     display();
+    new FocusFrame(surface);
     openStack().push_back(this);
     surface->show();
     enqueue(Event::OpenWindow, 0);
@@ -447,6 +526,10 @@ void Window::resizePixels(const QSize& size) {
 
 void Window::surfaceResized() {
     if (m_resizeHandler) m_resizeHandler();
+    if (m_surface)
+        if (auto* frame = m_surface->findChild<QWidget*>(QString::fromLatin1(FocusFrame::kName),
+                                                         Qt::FindDirectChildrenOnly))
+            static_cast<FocusFrame*>(frame)->place();
 }
 
 void Window::surfaceCloseRequested() {

@@ -94,9 +94,13 @@ static_assert(kNoPos == -1, "lineIndex answers the message's -1 for a line past 
 int RichEditWindow::lineIndex(int line) const {
     // line -1: the caret's line.
     if (line < 0) line = lineOfCp(selection().caret);
-    ensureLayoutUpTo(textLength());
+    layoutHiddenWindow();
     int first = 0;
     for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+        // Only the paragraphs up to the line are laid out: a line near the start of a long document
+        // that is still being laid out a part at a time does not wait for the rest.
+        if (const QTextLayout* layout = b.layout(); !layout || layout->lineCount() == 0)
+            ensureLayoutUpTo(b.position());
         const int count = linesOf(b);
         if (line < first + count) {
             const QTextLayout* layout = b.layout();

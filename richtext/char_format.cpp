@@ -294,6 +294,28 @@ public:
     std::int32_t LastTextColor() const override { return m_lastTextColor; }
     std::int32_t LastBackColor() const override { return m_lastBackColor; }
 
+    std::uint32_t Mixed() override {
+        if (!hasWindow() || isDefault()) return 0;
+        FormatRecord r;
+        const std::uint32_t uniform = readFormat(engine(), m_scope, r);
+        // Nothing uniform at all is no answer (no selection could differ in every effect).
+        if (uniform == 0) return 0;
+        struct Bit {
+            std::uint32_t uniform;
+            std::uint32_t change;
+        };
+        static constexpr Bit kBits[] = {
+            {CFM_FACE, FormatChange::Face},           {CFM_SIZE, FormatChange::Height},
+            {CFM_WEIGHT, FormatChange::Weight},       {CFM_COLOR, FormatChange::TextColor},
+            {CFM_BACKCOLOR, FormatChange::BackColor}, {CFM_CHARSET, FormatChange::CharSet},
+            {CFM_ITALIC, FormatChange::Italic},       {CFM_UNDERLINE, FormatChange::Underline},
+        };
+        std::uint32_t mixed = 0;
+        for (const Bit& bit : kBits)
+            if (!(uniform & bit.uniform)) mixed |= bit.change;
+        return mixed;
+    }
+
 private:
     bool hasWindow() const { return m_edit.GetHwnd() && m_control.HasWindow(); }
     EngineHandle engine() const { return m_edit.GetHwnd(); }

@@ -52,7 +52,12 @@ int loadFileCommand(IRichTextControl& control, IRichTextDocument& document, cons
 
 int saveFileCommand(IRichTextControl& control, IRichTextDocument& document, const char* name,
                     std::uint32_t format) {
-    const std::string target = (name && *name) ? std::string(name) : std::string(document.FileName());
+    // Save As: an empty name makes the document ask, offering the name it has.
+    const bool ask = (format & kAskFileName) != 0;
+    format &= ~kAskFileName;
+    const std::string target = ask               ? std::string()
+                               : (name && *name) ? std::string(name)
+                                                 : std::string(document.FileName());
     clearFileError();
     const int bytes = document.SaveToFile(target.c_str(), format);
     auto* ours = dynamic_cast<RichTextDocument*>(&document);
@@ -62,7 +67,7 @@ int saveFileCommand(IRichTextControl& control, IRichTextDocument& document, cons
     // The file is written. Whatever else failed meanwhile (the variable, when the Save dialog took
     // the focus and the text did not fit it) is not this save's outcome.
     clearFileError();
-    if (document.Kind() == DocumentKind::File) document.SetFileName(target.c_str());
+    if (document.Kind() == DocumentKind::File && !ask) document.SetFileName(target.c_str());
     if (IRichTextEdit* edit = control.GetEdit()) edit->SetModified(false);
     return bytes;
 }

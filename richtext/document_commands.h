@@ -39,8 +39,9 @@ void newDocument(IRichTextDocument& document, bool& streaming);
 int loadFileCommand(IRichTextControl& control, IRichTextDocument& document, const char* name,
                     bool& streaming);
 
-// Saves to `name` (empty: the current file) in `format` (0: chosen). A file document takes the
-// name given (or kept), never one picked in the Save dialog. The control is unmodified afterwards
+// Saves to `name` (empty: the current file) in `format` (0: chosen); with kAskFileName in `format`
+// the Save dialog asks for the name whatever the document has. A file document takes the name
+// given (or kept), never one picked in the Save dialog. The control is unmodified afterwards
 // only when the file was written. Returns the bytes written.
 int saveFileCommand(IRichTextControl& control, IRichTextDocument& document, const char* name,
                     std::uint32_t format);

@@ -62,7 +62,9 @@ void RichTextEdit::SetCaretInLine(int line, int column) {
 int RichTextEdit::CaretColumn() {
     if (!hasWindow()) return 0;
     const std::int32_t end = m_hwnd->exGetSel().cpMax;
-    if (end == 0) return LineCount() ? 1 : 0;
+    // At the start the answer is 1 whenever there are lines, and an engine window always has one:
+    // counting them would lay out the whole document.
+    if (end == 0) return 1;
     const int start = m_hwnd->lineIndex(m_hwnd->exLineFromChar(end));
     return start < 0 ? 0 : end - start + 1;
 }
@@ -70,7 +72,7 @@ int RichTextEdit::CaretColumn() {
 int RichTextEdit::CaretLine() {
     if (!hasWindow()) return 0;
     const std::int32_t end = m_hwnd->exGetSel().cpMax;
-    if (end == 0) return LineCount() ? 1 : 0;
+    if (end == 0) return 1; // as CaretColumn
     return m_hwnd->exLineFromChar(end) + 1;
 }
 

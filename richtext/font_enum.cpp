@@ -2,6 +2,7 @@
 // scripts (character sets) one face supports. Faces and writing systems come from Qt's font
 // database; the font format (TrueType, CFF, Type 1, bitmap) and character coverage come from
 // fontconfig, which that database is built on.
+#include "richtext/font_families.h"
 #include "richtext/format_interfaces.h"
 #include "richtext/rich_text_control.h"
 
@@ -61,38 +62,6 @@ std::string faceNameOf(std::string_view family) {
     return std::string(base::utf8Cut(family, kFaceNameBytes));
 }
 
-// Qt names a family that several foundries make "Family [Foundry]"; fontconfig knows it as "Family".
-std::string fontconfigFamily(const QString& family) {
-    std::string name = family.toStdString();
-    const std::size_t bracket = name.rfind(" [");
-    if (bracket != std::string::npos && !name.empty() && name.back() == ']') name.erase(bracket);
-    return name;
-}
-
-// Face-name order: letters without regard to case, ties broken byte by byte.
-bool faceBefore(std::string_view a, std::string_view b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const char x = base::lowerAscii(a[i]);
-        const char y = base::lowerAscii(b[i]);
-        if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-    }
-    if (a.size() != b.size()) return a.size() < b.size();
-    return a < b;
-}
-
-// The technology byte of one font file from its format and capabilities.
-std::uint8_t fontType(std::string_view format, std::string_view capability, bool outline) {
-    if (format == "TrueType") {
-        std::uint8_t type = kTrueTypeFontType;
-        if (capability.find("otlayout:") != std::string_view::npos) type |= kTrueTypeOpenType;
-        return type;
-    }
-    if (format == "CFF") return kTrueTypeFontType | kPostScriptOpenType;
-    if (format == "Type 1") return kType1Font;
-    return outline ? kTrueTypeFontType : kRasterFontType;
-}
-
 // Every technology each installed family comes in, by lower-case family name.
 std::map<std::string, std::set<std::uint8_t>> familyTypes() {
     std::map<std::string, std::set<std::uint8_t>> types;
@@ -108,8 +77,8 @@ std::map<std::string, std::set<std::uint8_t>> familyTypes() {
         FcPatternGetString(font, FC_CAPABILITY, 0, &capability);
         FcPatternGetBool(font, FC_OUTLINE, 0, &outline);
         const std::uint8_t type =
-            fontType(format ? reinterpret_cast<const char*>(format) : "",
-                     capability ? reinterpret_cast<const char*>(capability) : "", outline != FcFalse);
+            fontTechnology(format ? reinterpret_cast<const char*>(format) : "",
+                           capability ? reinterpret_cast<const char*>(capability) : "", outline != FcFalse);
         FcChar8* family = nullptr;
         for (int n = 0; FcPatternGetString(font, FC_FAMILY, n, &family) == FcResultMatch; ++n)
             types[lowerKey(reinterpret_cast<const char*>(family))].insert(type);
@@ -118,15 +87,6 @@ std::map<std::string, std::set<std::uint8_t>> familyTypes() {
     if (objects) FcObjectSetDestroy(objects);
     if (pattern) FcPatternDestroy(pattern);
     return types;
-}
-
-void insertFamily(FontFamilyQueue& queue, const std::string& name, std::uint8_t type) {
-    auto at = std::lower_bound(
-        queue.begin(), queue.end(), name,
-        [](const FontFamilyRow& row, const std::string& n) { return faceBefore(row.faceName, n); });
-    for (auto it = at; it != queue.end() && it->faceName == name; ++it)
-        if (it->type == type) return;
-    queue.insert(at, FontFamilyRow{name, 0, type});
 }
 
 // Whether any font of the family has every one of the characters.
@@ -178,9 +138,12 @@ bool listedThroughSubstitute(const platform::FaceSubstitute& substitute) {
     return substitute.sameMetrics;
 }
 
+// The family (without its foundry) listed under `faceName`; empty when none is.
 QString installedFamilyNamed(std::string_view faceName, const QStringList& families) {
-    for (const QString& family : families)
-        if (base::equalNoCase(faceNameOf(family.toStdString()), faceName)) return family;
+    for (const QString& family : families) {
+        const std::string name = familyWithoutFoundry(family.toStdString());
+        if (base::equalNoCase(faceNameOf(name), faceName)) return QString::fromStdString(name);
+    }
     return {};
 }
 
@@ -202,15 +165,16 @@ void enumFontFamilies(IRichTextControl&, FontFamilyQueue& queue) {
     const QStringList families = QFontDatabase::families();
     for (const QString& family : families) {
         if (QFontDatabase::isPrivateFamily(family)) continue;
-        const std::string name = faceNameOf(family.toStdString());
+        const std::string familyName = familyWithoutFoundry(family.toStdString());
+        const std::string name = faceNameOf(familyName);
         if (name.empty()) continue;
-        auto found = types.find(lowerKey(fontconfigFamily(family)));
+        auto found = types.find(lowerKey(familyName));
         if (found != types.end() && !found->second.empty()) {
             for (std::uint8_t type : found->second)
-                insertFamily(queue, name, type);
+                addFace(queue, name, type);
         } else {
-            insertFamily(queue, name,
-                         QFontDatabase::isSmoothlyScalable(family) ? kTrueTypeFontType : kRasterFontType);
+            addFace(queue, name,
+                    QFontDatabase::isSmoothlyScalable(family) ? kTrueTypeFontType : kRasterFontType);
         }
     }
     // A substitute is listed with its family's technology, and only where the face itself is missing.
@@ -220,7 +184,7 @@ void enumFontFamilies(IRichTextControl&, FontFamilyQueue& queue) {
         auto found = types.find(lowerKey(substitute.families[0]));
         if (found == types.end()) continue;
         for (std::uint8_t type : found->second)
-            insertFamily(queue, substitute.face, type);
+            addFace(queue, substitute.face, type);
     }
 }
 
@@ -228,7 +192,7 @@ void enumFontScripts(IRichTextControl&, FontScriptQueue& queue, const char* face
     if (!faceName || !*faceName) return;
     const QString family = installedFamily(faceName);
     if (family.isEmpty()) return;
-    const Coverage coverage(fontconfigFamily(family));
+    const Coverage coverage(family.toStdString());
     using WS = QFontDatabase::WritingSystem;
     for (WS system : QFontDatabase::writingSystems(family)) {
         switch (system) {

@@ -91,6 +91,9 @@ public:
     // Not a slot: what the selection-format object takes over from the default-format object.
     virtual std::int32_t LastTextColor() const = 0;
     virtual std::int32_t LastBackColor() const = 0;
+    // Not a slot: the attributes (FormatChange bits) that differ across the selection, whose
+    // getters then report only the selection's first character; 0 for a caret.
+    virtual std::uint32_t Mixed() { return 0; }
 
     virtual ~ICharFormat() = default;
 };

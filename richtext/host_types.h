@@ -55,7 +55,7 @@ struct LogFont {
 };
 
 // ---- font lists -----------------------------------------------------------------------------------
-// One row per face and technology, kept in face-name order (EnumFonts).
+// One row per face, with the best technology its fonts come in, kept in face-name order (EnumFonts).
 inline constexpr std::uint8_t kRasterFontType = 0x01;
 inline constexpr std::uint8_t kDeviceFontType = 0x02;
 inline constexpr std::uint8_t kTrueTypeFontType = 0x04;
@@ -118,6 +118,8 @@ inline constexpr int kLastSinkCommand = 0xBFFF;
 inline constexpr std::uint32_t kChosenFormat = 0;
 inline constexpr std::uint32_t kTextFormat = 1;
 inline constexpr std::uint32_t kRtfFormat = 2;
+// A SaveFile format bit: the Save dialog asks for the name even when the document has one (Save As).
+inline constexpr std::uint32_t kAskFileName = 0x40000000;
 
 // Device kinds for layout and GetDeviceDC.
 inline constexpr int kNoDevice = 0;

@@ -40,6 +40,10 @@ constexpr const char* kToolbar[] = {
 };
 constexpr int kFirstToolIndex = 5;
 
+// The status line under editor indexes 1 to 4: file name, caret line, caret column, modified mark.
+constexpr const char* kStatus[] = {"?SHOWFILENAME", "?SHOWLINENO", "?SHOWPOSINLINE", "?SHOWDIRTY"};
+constexpr int kFirstStatusIndex = 1;
+
 constexpr const char* kDropLists[] = {"?RTFTOOLBULLETSTYLE", "?RTFTOOLFONTNAME",  "?RTFTOOLFONTSIZE",
                                       "?RTFTOOLFONTSCRIPT",  "?RTFTOOLFONTCOLOR", "?RTFTOOLFONTBKCOLOR"};
 // Line colour of the themed drop-down lists: red 198, green 199, blue 181 (0x00BBGGRR).
@@ -65,6 +69,8 @@ protected:
         m_bottomSheet = ThemePanel(number("?BOTTOMPANEL"));
         m_header.assign(kEditorHeader);
         m_editor.setDocumentTitle(base::utf8Cut(m_title, kTitleSize));
+        for (int index = kFirstStatusIndex; index < kFirstStatusIndex + int(std::size(kStatus)); ++index)
+            m_editor.SetControl(index, number(kStatus[index - kFirstStatusIndex]));
         for (int index = kFirstToolIndex; index < kFirstToolIndex + int(std::size(kToolbar)); ++index)
             m_editor.SetControl(index, number(kToolbar[index - kFirstToolIndex]));
         if (platform::themeManager().visualStylesActive())
@@ -85,6 +91,11 @@ protected:
         const Anchor bottomBand{PosX::FixLeft, PosY::FixBottom, SizeX::LockToRight, SizeY::Fix};
         r.setStrategy(number("?BOTTOMPANEL"), bottomBand);
         r.setStrategy(m_bottomSheet, bottomBand);
+        // The status line sits in the bottom band: the file name takes what the window gains in
+        // width, the caret's place and the modified mark stay beside the buttons.
+        r.setStrategy(number("?SHOWFILENAME"), bottomBand);
+        for (const char* use : {"?SHOWLINENO", "?SHOWPOSINLINE", "?SHOWDIRTY"})
+            r.setStrategy(number(use), Anchor{PosX::FixRight, PosY::FixBottom, SizeX::Fix, SizeY::Fix});
         const Anchor fixed{PosX::FixLeft, PosY::FixTop, SizeX::Fix, SizeY::Fix};
         r.setStrategy(number("?RTFTOOLFIND"), number("?RTFTOOLFONTBKCOLOR"), fixed);
         for (const char* use :

@@ -82,6 +82,8 @@ protected:
     }
 
     void initComponent() override {
+        // The keyboard starts where reading starts: in the text, not on a button.
+        window().select(number("?LOC:RTF"));
         // Test runs of the whole program wait for this line before they signal it.
         if (!qEnvironmentVariableIsEmpty("SCRIVLET_TEST_READY")) {
             std::fputs("scrivlet: main window open\n", stderr);

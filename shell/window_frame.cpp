@@ -5,6 +5,8 @@
 #include "platform/theme_manager.h"
 #include "util/kx_utility_class.h"
 
+#include <Qt>
+
 namespace shell {
 
 using platform::Level;
@@ -63,6 +65,23 @@ Level WindowFrame::kill() {
         m_pushed = false;
     }
     return Level::Benign;
+}
+
+void WindowFrame::setAlerts() {
+    platform::WindowManager::setAlerts();
+    window().alert(Qt::Key_Escape);
+}
+
+Level WindowFrame::takeWindowEvent() {
+    platform::Window& w = window();
+    if (w.event() == platform::Event::AlertKey && w.keyCode() == Qt::Key_Escape) {
+        const int button = closeControl();
+        if (button && w.property(button, PropId::Visible).toBool() &&
+            !w.property(button, PropId::Disable).toBool())
+            w.post(platform::Event::Accepted, button);
+        return Level::Benign;
+    }
+    return platform::WindowManager::takeWindowEvent();
 }
 
 void SetStandardFonts(int flag) {

@@ -27,6 +27,10 @@ public:
 
     platform::Level init() override;
     platform::Level kill() override;
+    // Escape works the closing button, as a click would (the editor window's Cancel asks its
+    // question; the main window's Close ends the program).
+    void setAlerts() override;
+    platform::Level takeWindowEvent() override;
 
     const Design& design() const { return m_design; }
     platform::Resizer& resizer() const { return m_resizer; }

@@ -1,5 +1,6 @@
-// Pictures of both windows as they are drawn, at their designed size and enlarged, saved under
-// build/screenshots/ for reviewers; the test checks that each toolbar picture is a real theme icon.
+// Pictures of both windows as they are drawn, at their designed size and enlarged, with the editor's
+// status line and a focus frame close up, saved under build/screenshots/ for reviewers; the test
+// checks that each toolbar picture is a real theme icon.
 #include "platform/icon_map.h"
 #include "shell/windows.h"
 #include "tests/e2e/e2e_support.h"
@@ -46,8 +47,20 @@ TEST_F(EndToEndTest, ScreenshotsOfBothWindows) {
         const QRect band(0, w.toPixelsY(33), w.toPixelsX(262), w.toPixelsY(30));
         QPixmap toolbar = w.widget()->grab(band);
         EXPECT_TRUE(toolbar.scaled(toolbar.size() * 3).save(screenshotPath("editor-toolbar-zoomed")));
+        // The status line and the buttons beside it, twice over.
+        const QRect bottom(0, w.toPixelsY(193), w.clientSizePixels().width(), w.toPixelsY(21));
+        QPixmap status = w.widget()->grab(bottom);
+        EXPECT_TRUE(status.scaled(status.size() * 2).save(screenshotPath("editor-status-line-zoomed")));
         w.resizePixels(w.clientSizePixels() + QSize(240, 160));
         saveShot(w, "editor-window-enlarged");
+        // The focus frame on a flat toolbar button, as Shift+Tab from the text leaves it.
+        w.widget()->activateWindow();
+        QApplication::processEvents();
+        key(engineOf(w), Qt::Key_Backtab, Qt::ShiftModifier);
+        key(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QApplication::processEvents();
+        QPixmap focused = w.widget()->grab(band);
+        EXPECT_TRUE(focused.scaled(focused.size() * 3).save(screenshotPath("editor-toolbar-focus-zoomed")));
         click(w, "?SAVEBUTTON");
     });
     user.whenIdle([](Window& w) {

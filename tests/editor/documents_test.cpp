@@ -44,10 +44,12 @@ TEST_F(EditorTest, StatusDisplaysShowLineColumnAndTheModifiedMark) {
 }
 
 // In variable mode the host writes the variable on every focus loss and clears its modified flag;
-// a change is still a change until it is in a file, or the user drops it.
-TEST_F(EditorTest, VariableModeHidesTheFileNameAndAsksBeforeDroppingChanges) {
+// a change is still a change until it is in a file, or the user drops it. The file-name display
+// stays: a document opened from or saved to a file is that file's.
+TEST_F(EditorTest, VariableModeShowsTheFileNameAndAsksBeforeDroppingChanges) {
     openStatus(false);
-    EXPECT_TRUE(prop("?FILE", PropId::Hide).toBool());
+    EXPECT_FALSE(prop("?FILE", PropId::Hide).toBool());
+    EXPECT_EQ(text("?FILE"), "<<< UNKNOWN >>>");
     EXPECT_FALSE(prop("?LINE", PropId::Hide).toBool());
     accept("?NEW");
     EXPECT_TRUE(ScriptedUser::instance().requests().empty());

@@ -49,6 +49,7 @@ TEST_F(EditorTest, InitWithControlZeroBindsNothingAndEventsAreLeftAlone) {
 
 TEST_F(EditorTest, InitBindsRegistersAndShowsTheDefaultFormat) {
     host.defaultFormat.now = {"Courier", 13, 0, 800, true, false, 0x0000FF, -1};
+    host.selectionFormat.now = host.defaultFormat.now; // an empty document: the caret has the default
     openToolbar(false);
     editor.Init(n("?LOC:RTF"), 0, "/tmp/some/name.rtf");
     EXPECT_STREQ(editor.FILENAME, "/tmp/some/name.rtf");

@@ -79,6 +79,8 @@ TEST_F(ShortcutTest, EditKeysFollowTheirButtonsEnableState) {
     key(Qt::Key_X);
     key(Qt::Key_C);
     key(Qt::Key_V);
+    // Each gives the focus back to the text as well, as its button does.
+    std::erase(host.calls, "Activate");
     EXPECT_EQ(host.calls, (std::vector<std::string>{"Undo", "Redo", "Redo", "Cut", "Copy", "Paste"}));
 }
 

@@ -289,3 +289,63 @@ TEST_F(EditorTest, ARefreshTouchesOnlyTheControlsWhoseValueChanged) {
     ASSERT_EQ(counter.paints.size(), 1u);
     EXPECT_EQ(counter.paints.begin()->first, window.control(n("?RTFTOOLBOLD"))->widget());
 }
+
+// A value no row stands for (several sizes in a selection, a set the face does not list) shows no
+// row, never a row that is not true of the text.
+TEST_F(EditorTest, AValueWithoutARowShowsNoRow) {
+    openToolbar();
+    struct Case {
+        int index;
+        const char* use;
+        const char* before;
+        const char* value;
+    } cases[] = {
+        {23, "?RTFTOOLFONTSIZE", "12", ""},       {24, "?RTFTOOLFONTSCRIPT", "0", ""},
+        {24, "?RTFTOOLFONTSCRIPT", "161", "238"}, {28, "?RTFTOOLFONTCOLOR", "255", ""},
+        {29, "?RTFTOOLFONTBKCOLOR", "255", ""},
+    };
+    for (const Case& c : cases) {
+        editor.UpdateControl(std::uint8_t(c.index), c.before);
+        EXPECT_NE(selected(c.use), 0) << c.use << " " << c.before;
+        editor.UpdateControl(std::uint8_t(c.index), c.value);
+        EXPECT_EQ(selected(c.use), 0) << c.use << " \"" << c.value << '"';
+    }
+    EXPECT_EQ(editor.FONTSIZE, 0);
+}
+
+TEST_F(EditorTest, TheCharacterSetListShowsTheSetOfTheTextNotTheOneChosenLast) {
+    host.scripts["DejaVu Sans"] = {{"Western", 0}, {"Greek", 161}, {"Cyrillic", 204}};
+    openToolbar();
+    choose("?RTFTOOLFONTSCRIPT", 2); // Greek, for the selection
+    EXPECT_EQ(selected("?RTFTOOLFONTSCRIPT"), 2);
+    // The caret moves on into Western text; there a face is chosen that has Greek as well.
+    host.selectionFormat.now.charset = 0;
+    editor.Notify(richtext::NotifyFlag::Selection | richtext::NotifyFlag::CharFormat);
+    EXPECT_EQ(selected("?RTFTOOLFONTSCRIPT"), 1);
+    choose("?RTFTOOLFONTNAME", 3);
+    EXPECT_STREQ(editor.FONTNAME, "DejaVu Sans");
+    EXPECT_EQ(selected("?RTFTOOLFONTSCRIPT"), 1);
+    EXPECT_EQ(editor.FONTSCRIPT, 0);
+}
+
+TEST_F(EditorTest, ADisabledButtonsTipSaysWhyUntilItIsEnabled) {
+    openToolbar();
+    auto tip = [&](const char* use) { return prop(use, PropId::Tip).toText(); };
+    EXPECT_EQ(tip("?RTFTOOLCUT"), "Cut (select some text first)");
+    EXPECT_EQ(tip("?RTFTOOLPASTE"), "Paste (the clipboard holds nothing to paste)");
+    EXPECT_EQ(tip("?RTFTOOLREDO"), "Redo (nothing to redo)");
+    EXPECT_EQ(tip("?RTFTOOLTABS"), "Tab stops (not available yet)");
+    EXPECT_EQ(tip("?RTFTOOLNEW"), "New");
+    host.selectionType = 1;
+    host.canPaste = true;
+    editor.Notify(richtext::NotifyFlag::Selection);
+    EXPECT_EQ(tip("?RTFTOOLCUT"), "Cut");
+    EXPECT_EQ(tip("?RTFTOOLPASTE"), "Paste");
+    host.selectionType = 0;
+    editor.Notify(richtext::NotifyFlag::Selection);
+    EXPECT_EQ(tip("?RTFTOOLCOPY"), "Copy (select some text first)");
+    // Unbound, the window's controls have their own tips back.
+    editor.Kill();
+    EXPECT_EQ(tip("?RTFTOOLTABS"), "Tab stops");
+    EXPECT_EQ(tip("?RTFTOOLCOPY"), "Copy");
+}
