@@ -65,6 +65,17 @@ inline void type(QTextEdit* engine, const std::string& text) {
     }
 }
 
+// Keys go where a person's keys go: to the widget that has the focus once the window is active (an
+// activated window gives it to its focus widget, or else to the first in tab order).
+inline void typeIntoFocus(platform::Window& w, const std::string& text) {
+    w.widget()->activateWindow();
+    QApplication::processEvents();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    for (char c : text)
+        key(focus, c == ' ' ? Qt::Key_Space : Qt::Key_unknown, Qt::NoModifier, QString(QChar(c)));
+}
+
 // Chooses a row of a drop-down list as a user does: the list's own activation.
 void chooseRow(platform::Window& w, const char* use, int row);
 

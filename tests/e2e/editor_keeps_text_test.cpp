@@ -14,17 +14,6 @@ using platform::Window;
 
 namespace {
 
-// Keys go where a person's keys go: to the widget that has the window's focus.
-void typeIntoFocus(Window& w, const std::string& text) {
-    // An activated window gives the focus to its focus widget, or else to the first in tab order.
-    w.widget()->activateWindow();
-    QApplication::processEvents();
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr);
-    for (char c : text)
-        key(focus, c == ' ' ? Qt::Key_Space : Qt::Key_unknown, Qt::NoModifier, QString(QChar(c)));
-}
-
 // A click moves the focus to the button first, as a mouse click does: the text loses the focus and
 // the control writes its variable, which clears its modified flag.
 void clickLikeAMouse(Window& w, const char* use) {

@@ -67,15 +67,6 @@ bool textHasFocus(Window& w) {
     return focus && (focus == engine || engine->isAncestorOf(focus));
 }
 
-// Keys go where a person's keys go: to the widget that has the focus.
-void typeIntoFocus(const std::string& text) {
-    QApplication::processEvents();
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr);
-    for (char c : text)
-        key(focus, c == ' ' ? Qt::Key_Space : Qt::Key_unknown, Qt::NoModifier, QString(QChar(c)));
-}
-
 int faceRow(Window& w, const char* face) {
     auto* combo = qobject_cast<QComboBox*>(widgetOf(w, "?RTFTOOLFONTNAME"));
     return combo ? combo->findText(QString::fromUtf8(face)) + 1 : 0;
@@ -140,7 +131,7 @@ TEST_F(EndToEndTest, ChoosingASizeThenTypingTypesInThatSize) {
                 },
                 [](Window& w) {
                     EXPECT_TRUE(textHasFocus(w));
-                    typeIntoFocus("1");
+                    typeIntoFocus(w, "1");
                     EXPECT_EQ(engineOf(w)->toPlainText(), "1 world");
                     EXPECT_EQ(hostOf(w)->GetEdit()->GetCharFormat(false)->GetSize(), 20);
                     EXPECT_EQ(shown(w, "?RTFTOOLFONTSIZE"), "20");
