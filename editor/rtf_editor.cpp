@@ -187,10 +187,7 @@ void RtfEditorClass::Init(int control, std::uint8_t keepName, std::string_view f
         ShowFileName();
     } else {
         // The object keeps the name it was given; the display shows the document's own file.
-        char document[sizeof FILENAME] = {};
-        PROPS->GetFileName(int(sizeof document), document);
-        document[sizeof document - 1] = '\0';
-        showStatusLine(document);
+        showStatusLine(documentFileName());
     }
 
     UpdateControl(ToolIndex::Bullets, "0");

@@ -264,6 +264,8 @@ private:
     bool reportFileError();
     // Query 6: whether the file another program changed since it was read or saved is overwritten.
     int confirmOverwriteChanged();
+    // The file the document was last read from or written to, empty when none.
+    std::string documentFileName();
     // The modified mark: "*" while the document holds changes not yet saved (in variable mode the
     // host's flag clears whenever the text leaves the focus, so it cannot say that alone).
     void showModifiedMark();

@@ -4,12 +4,11 @@
 // and in file mode it never lets a document be replaced before its changes are safely saved.
 #include "editor/rtf_editor.h"
 
+#include "platform/beep.h"
 #include "platform/dialogs.h"
 #include "platform/error_manager.h"
 #include "platform/printer.h"
 #include "platform/window.h"
-
-#include <QApplication>
 
 #include <cstring>
 
@@ -48,12 +47,16 @@ std::string changedOnDiskText(std::string_view fileName) {
            "|has been changed by another program since it was opened or saved.||Overwrite it?";
 }
 
-int RtfEditorClass::confirmOverwriteChanged() {
-    char name[256] = {};
+std::string RtfEditorClass::documentFileName() {
+    char name[sizeof FILENAME] = {};
     if (PROPS) PROPS->GetFileName(int(sizeof name), name);
     name[sizeof name - 1] = '\0';
+    return name;
+}
+
+int RtfEditorClass::confirmOverwriteChanged() {
     // No is the default and what leaving the box means: the other program's text stays.
-    return platform::message(changedOnDiskText(name), kChangedOnDiskCaption,
+    return platform::message(changedOnDiskText(documentFileName()), kChangedOnDiskCaption,
                              platform::MessageIcon::Exclamation, platform::Button::Yes | platform::Button::No,
                              platform::Button::No, platform::Button::No) == platform::Button::Yes
                ? 1
@@ -188,7 +191,7 @@ std::uint8_t RtfEditorClass::Print(std::string_view jobName, std::uint8_t quiet)
     if (!RTF || !PROPS || PROPS->TextLength() < 1) return 0;
     const int result = RTF->Print(std::string(jobName), false, richtext::kPrinterDevice);
     if (quiet == 0 && result != 0) {
-        QApplication::beep();
+        platform::beep();
         platform::message("Printing error " + std::to_string(result), "Error",
                           platform::MessageIcon::Question, platform::Button::Ok);
     }
