@@ -248,28 +248,34 @@ TEST(EngineTextLimit, WithoutAnAnswerWhatFitsGoesIn) {
 // Finding out how much fits reads the clipboard once and costs the same per character at any size:
 // four times the text costs about four times as much, not sixteen.
 TEST(EngineTextLimit, FindingOutWhatFitsCostsInProportionToTheClipboardAndAsksOnce) {
+    // The median of a few rounds. A paste's time also depends on whether its memory is fresh from the
+    // system (page faults) or reused, which can change it several times over from one process to
+    // the next: the small paste counts as at least 10 ms.
     auto secondsFor = [](int characters) {
         QString text;
         for (int i = 0; text.size() < characters; ++i)
             text += QStringLiteral("line of text %1\n").arg(i);
         text.truncate(characters);
         QApplication::clipboard()->setText(text);
-        double best = 1e9;
-        for (int round = 0; round < 3; ++round) {
+        std::vector<double> rounds;
+        for (int round = 0; round < 5; ++round) {
             Fixture f(TextLimitAnswer::InsertNothing, 1000, "");
             const std::clock_t start = std::clock();
             f.w.paste();
-            best = std::min(best, double(std::clock() - start) / CLOCKS_PER_SEC);
+            rounds.push_back(double(std::clock() - start) / CLOCKS_PER_SEC);
             EXPECT_EQ(f.listener.asked.size(), 1u);
             EXPECT_EQ(f.listener.asked[0].wanted, characters);
             EXPECT_EQ(f.listener.asked[0].fits, 1000);
             EXPECT_EQ(f.w.getTextRange(0, -1), "");
         }
-        return best;
+        std::sort(rounds.begin(), rounds.end());
+        return rounds[rounds.size() / 2];
     };
-    const double small = secondsFor(400000);
+    // Eight times the clipboard: a steady cost per character gives 8, a cost that grows with the
+    // clipboard 64. The bound leaves room for caches and a machine running other tests beside this one.
+    const double small = secondsFor(200000);
     const double large = secondsFor(1600000);
-    EXPECT_LT(large, 8 * std::max(small, 0.002)) << small << " s, then " << large << " s";
+    EXPECT_LT(large, 24 * std::max(small, 0.01)) << small << " s, then " << large << " s";
 }
 
 // ---- the cut ----------------------------------------------------------------------------------
