@@ -4,4 +4,6 @@
 
 #include "base/ascii.h"
 #include "base/clipboard_formats.h"
+#include "base/clipboard_offer.h"
+#include "base/scoped_flag.h"
 #include "base/utf8.h"

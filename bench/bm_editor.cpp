@@ -1,9 +1,10 @@
 // The editor's interactive costs: opening the editor window on a 100,000-character document until it
 // is shown and laid out, opening a 32 MB file from its toolbar until the window shows it, and one
 // typed character in a 1 MB document through the engine, the host's notification and the refresh of
-// the toolbar and the status line.
+// the toolbar and the status line, and one click on Bold with a quarter of a 1 MB document selected.
 #include "bench/rtf_generator.h"
 #include "editor/rtf_editor.h"
+#include "editor/toolbar_tables.h"
 #include "platform/control_factory.h"
 #include "platform/dialogs.h"
 #include "platform/fixed_text.h"
@@ -36,6 +37,13 @@ struct EditorBenchEnvironment {
     }
     platform::ScopedControlKind richText{platform::ControlKind::RichText, richtext::makeRichTextControl};
 };
+
+// The toolbar bound as the editor window binds it.
+void bindToolbar(editor::RtfEditorClass& editor, const platform::Window& window) {
+    for (std::size_t i = 0; i < editor::kToolbarControls.size(); ++i)
+        editor.SetControl(editor::kFirstToolbarIndex + int(i),
+                          window.controlNumber(editor::kToolbarControls[i]));
+}
 
 void BM_EditorOpen100k(benchmark::State& state) {
     EditorBenchEnvironment environment;
@@ -89,55 +97,97 @@ void BM_EditorOpen32MB(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorOpen32MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_EditorKeystroke1MB(benchmark::State& state) {
-    EditorBenchEnvironment environment;
-    const std::string rtf = benchsupport::makeWordProcessorRtf(1 << 20);
-    platform::FixedText variable(rtf.size() * 2);
-    variable.assign(rtf);
-    platform::Window window;
-    if (!window.open(QStringLiteral("RTFEditor"))) {
-        state.SkipWithError("no editor window");
-        return;
+// The editor window's description with the editor bound to a generated 1 MB document, as the
+// editor window binds it, and the window's queued events handed to the editor.
+class EditorOn1MB {
+public:
+    EditorOn1MB() : m_rtf(benchsupport::makeWordProcessorRtf(1 << 20)), m_variable(m_rtf.size() * 2) {
+        m_variable.assign(m_rtf);
     }
-    const int text = window.controlNumber("?LOC:RTF");
-    window.bind(text, platform::BoundVariable::padded(variable));
-    window.display(text);
-    editor::RtfEditorClass editor;
-    const char* toolbar[] = {
-        "?RTFTOOLNEW",         "?RTFTOOLOPEN",           "?RTFTOOLSAVE",          "?RTFTOOLPRINT",
-        "?RTFTOOLFIND",        "?RTFTOOLFINDANDREPLACE", "?RTFTOOLCUT",           "?RTFTOOLCOPY",
-        "?RTFTOOLPASTE",       "?RTFTOOLUNDO",           "?RTFTOOLREDO",          "?RTFTOOLTABS",
-        "?RTFTOOLPARA",        "?RTFTOOLALIGNMENT",      "?RTFTOOLALIGNMENTJUST", "?RTFTOOLBULLETS",
-        "?RTFTOOLBULLETSTYLE", "?RTFTOOLFONTNAME",       "?RTFTOOLFONTSIZE",      "?RTFTOOLFONTSCRIPT",
-        "?RTFTOOLBOLD",        "?RTFTOOLITALIC",         "?RTFTOOLUNDERLINE",     "?RTFTOOLFONTCOLOR",
-        "?RTFTOOLFONTBKCOLOR"};
-    for (int index = 5; index <= 29; ++index)
-        editor.SetControl(index, window.controlNumber(toolbar[index - 5]));
-    // The status line too: every keystroke moves the caret it shows.
-    const char* status[] = {"?SHOWFILENAME", "?SHOWLINENO", "?SHOWPOSINLINE", "?SHOWDIRTY"};
-    for (int index = 1; index <= 4; ++index)
-        editor.SetControl(index, window.controlNumber(status[index - 1]));
-    editor.Init(text, 1, "");
-    QTextEdit* engine = window.control(text)->widget()->findChild<QTextEdit*>();
-    engine->setFocus();
-    // The caret in the middle of the document.
-    editor.RTF->SetCaret(editor.PROPS->TextLength() / 2);
-    auto drain = [&] {
+    ~EditorOn1MB() {
+        if (!m_open) return;
+        editor.Kill();
+        window.close();
+    }
+    EditorOn1MB(const EditorOn1MB&) = delete;
+    EditorOn1MB& operator=(const EditorOn1MB&) = delete;
+
+    // False when the window does not open (the benchmark is then skipped with that error).
+    bool open(benchmark::State& state, bool withStatusLine) {
+        if (!window.open(QStringLiteral("RTFEditor"))) {
+            state.SkipWithError("no editor window");
+            return false;
+        }
+        m_open = true;
+        text = window.controlNumber("?LOC:RTF");
+        window.bind(text, platform::BoundVariable::padded(m_variable));
+        window.display(text);
+        bindToolbar(editor, window);
+        if (withStatusLine) {
+            const char* status[] = {"?SHOWFILENAME", "?SHOWLINENO", "?SHOWPOSINLINE", "?SHOWDIRTY"};
+            for (int index = 1; index <= 4; ++index)
+                editor.SetControl(index, window.controlNumber(status[index - 1]));
+        }
+        editor.Init(text, 1, "");
+        return true;
+    }
+    void drain() {
         while (window.pendingEvents() > 0 && window.nextEvent())
             editor.TakeEvent();
-    };
-    drain();
+    }
+
+    EditorBenchEnvironment environment;
+    platform::Window window;
+    editor::RtfEditorClass editor;
+    int text = 0;
+
+private:
+    std::string m_rtf;
+    platform::FixedText m_variable;
+    bool m_open = false;
+};
+
+void BM_EditorKeystroke1MB(benchmark::State& state) {
+    EditorOn1MB on;
+    // The status line too: every keystroke moves the caret it shows.
+    if (!on.open(state, true)) return;
+    QTextEdit* engine = on.window.control(on.text)->widget()->findChild<QTextEdit*>();
+    engine->setFocus();
+    // The caret in the middle of the document.
+    on.editor.RTF->SetCaret(on.editor.PROPS->TextLength() / 2);
+    on.drain();
     for (auto _ : state) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
         QApplication::sendEvent(engine, &press);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
         QApplication::sendEvent(engine, &release);
-        drain();
+        on.drain();
     }
-    state.counters["text_chars"] = double(editor.PROPS->TextLength());
-    editor.Kill();
-    window.close();
+    state.counters["text_chars"] = double(on.editor.PROPS->TextLength());
 }
 BENCHMARK(BM_EditorKeystroke1MB)->Unit(benchmark::kMillisecond);
+
+// One click on the toolbar's Bold with a quarter of a 1 MB document selected (many fragments of
+// several formats): the choice on its way to the engine, the engine's work, and the toolbar's refresh.
+// Each click turns the selection's bold the other way.
+void BM_EditorBoldOnSelection1MB(benchmark::State& state) {
+    EditorOn1MB on;
+    if (!on.open(state, false)) return;
+    auto* bold =
+        qobject_cast<QAbstractButton*>(on.window.control(on.window.controlNumber("?RTFTOOLBOLD"))->widget());
+    if (!bold) {
+        state.SkipWithError("no Bold button");
+        return;
+    }
+    const std::int32_t length = on.editor.PROPS->TextLength();
+    on.editor.RTF->Select(length / 2, length / 2 + length / 4);
+    on.drain();
+    for (auto _ : state) {
+        bold->click();
+        on.drain();
+    }
+    state.counters["selected_chars"] = double(length / 4);
+}
+BENCHMARK(BM_EditorBoldOnSelection1MB)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,7 +3,7 @@
 #
 #   bench/interop_check.sh [BUILD_DIR]     (default: build next to this folder)
 #
-# For a generated document and a few hand-made ones (formats, lists, a table), rtfpipe writes RTF; pandoc and LibreOffice
+# For a generated document and a few hand-made ones (formats, lists, a table, merged cells), rtfpipe writes RTF; pandoc and LibreOffice
 # (each only when installed) must read the same text from it as Scrivlet's own plain-text output,
 # compared with whitespace and list markers normalised. Then each hand-made document makes a round
 # trip through LibreOffice's RTF and back through rtfpipe and must keep its bold, italic, underline,
@@ -98,6 +98,16 @@ printf '%s\r\n' \
     '\pard After the table.\par' \
     '}' >"$work/tables.rtf"
 
+# Merged cells: a title across three columns, a cell down two rows beside four plain ones.
+printf '%s\r\n' \
+    '{\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fswiss\fcharset0 Arial;}}' \
+    '\viewkind4\uc1\pard\f0\fs20 Before the table.\par' \
+    '\trowd\trgaph108\clmgf\cellx2000\clmrg\cellx4000\clmrg\cellx6000\pard\intbl Title\cell\cell\cell\row' \
+    '\trowd\trgaph108\clvmgf\cellx2000\cellx4000\cellx6000\pard\intbl Down\cell b1\cell c1\cell\row' \
+    '\trowd\trgaph108\clvmrg\cellx2000\cellx4000\cellx6000\pard\intbl\cell b2\cell c2\cell\row' \
+    '\pard After the table.\par' \
+    '}' >"$work/merged.rtf"
+
 # ---- helpers --------------------------------------------------------------------------------------
 
 # One line of words: a byte-order mark, list markers at line starts, bullet glyphs, soft hyphens and all runs of
@@ -145,7 +155,7 @@ format_words() {
 
 # ---- text as other readers see it ---------------------------------------------------------------
 
-for doc in generated formats lists nested tables; do
+for doc in generated formats lists nested tables merged; do
     src="$work/$doc.rtf"
     out="$work/$doc.scrivlet.rtf"
     if ! "$rtfpipe" --to rtf "$src" "$out"; then
@@ -242,6 +252,44 @@ if [[ -n "$soffice_bin" ]]; then
         echo "ok:   tables: LibreOffice reads three rows of three cells"
     else
         fail "tables: LibreOffice does not read three rows of three cells"
+    fi
+fi
+
+# A merged-cell table: Scrivlet writes the merges back; pandoc, which knows no merges, reads the
+# whole grid (the covered cells empty); LibreOffice reads a cell across three columns and one down
+# two rows, from our RTF and again after its own RTF has been through Scrivlet.
+merges_of() { # html file: cells spanning columns and rows as "colspan rowspan"
+    echo "$(grep -oE 'colspan="?3' "$1" | wc -l) $(grep -oE 'rowspan="?2' "$1" | wc -l)"
+}
+if [[ "$(grep -aoE '\\cl(v?)m(gf|rg)' "$work/merged.scrivlet.rtf" | sort | uniq -c | tr '\n' ' ' | tr -s ' ')" == \
+    " 1 \\clmgf 2 \\clmrg 1 \\clvmgf 1 \\clvmrg " ]]; then
+    echo "ok:   merged: Scrivlet writes the merges it read"
+else
+    fail "merged: Scrivlet wrote $(grep -aoE '\\cl(v?)m(gf|rg)' "$work/merged.scrivlet.rtf" | tr '\n' ' ')"
+fi
+if [[ $have_pandoc == 1 ]]; then
+    pandoc -f rtf -t html "$work/merged.scrivlet.rtf" -o "$work/merged.pandoc.html"
+    if [[ "$(cells_of "$work/merged.pandoc.html")" == "3 9" ]]; then
+        echo "ok:   merged: pandoc reads three rows of three cells (it shows no merges)"
+    else
+        fail "merged: pandoc reads $(cells_of "$work/merged.pandoc.html") (rows cells), not 3 9"
+    fi
+fi
+if [[ -n "$soffice_bin" ]]; then
+    mkdir -p "$work/lohtml" "$work/lomerged"
+    if soffice_convert html "$work/merged.scrivlet.rtf" "$work/lohtml" &&
+        [[ "$(merges_of "$work/lohtml/merged.scrivlet.html")" == "1 1" ]]; then
+        echo "ok:   merged: LibreOffice reads a cell across three columns and one down two rows"
+    else
+        fail "merged: LibreOffice does not read the merges from Scrivlet's RTF"
+    fi
+    if soffice_convert rtf "$work/merged.scrivlet.rtf" "$work/lomerged" &&
+        "$rtfpipe" --to rtf "$work/lomerged/merged.scrivlet.rtf" "$work/merged.back.rtf" &&
+        soffice_convert html "$work/merged.back.rtf" "$work/lomerged" &&
+        [[ "$(merges_of "$work/lomerged/merged.back.html")" == "1 1" ]]; then
+        echo "ok:   merged: the merges survive LibreOffice's RTF and Scrivlet's round trip"
+    else
+        fail "merged: the merges do not survive LibreOffice's RTF and Scrivlet's round trip"
     fi
 fi
 

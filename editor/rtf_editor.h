@@ -6,10 +6,12 @@
 // five virtual operations are IRichTextSink's.
 #pragma once
 
+#include "editor/toolbar_tables.h"
 #include "richtext/rich_text_control.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,6 +84,10 @@ std::string changedOnDiskText(std::string_view fileName);
 
 // The message when a document does not fit the variable it is kept in.
 std::string tooLongText(std::size_t length, std::size_t room);
+
+// What the status line shows of long work: the verb, how far (percent, or megabytes when the end is
+// not known) and, when Escape stops it, that it does.
+std::string progressText(std::string_view verb, std::int64_t done, std::int64_t total, bool cancellable);
 
 class RtfEditorClass : public richtext::IRichTextSink {
 public:
@@ -271,6 +277,10 @@ private:
     void showModifiedMark();
     // The status line for the document's file `fileName` ("" when it has none), position and mark.
     void showStatusLine(std::string_view fileName);
+    // Runs `work` (a load or save through the host) with its progress in the status line once it
+    // takes longer than half a second, the window painting meanwhile and the user's input held;
+    // with `cancellable`, Escape stops it. True when the user stopped it.
+    bool withProgress(std::string_view verb, bool cancellable, const std::function<void()>& work);
     // SaveDocument and SaveDocumentAs: the host's SaveFile with `format`, then the file name shown.
     void saveToFile(const char* name, std::uint32_t format);
     bool takeShortcut(int keyCode);

@@ -8,7 +8,11 @@
 #include "platform/dialogs.h"
 #include "platform/error_manager.h"
 #include "platform/printer.h"
+#include "platform/progress.h"
 #include "platform/window.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <cstring>
 
@@ -21,6 +25,12 @@ namespace {
 // The longest text (in characters) whose lines the line display counts.
 constexpr int kCountedLinesLimit = 1 << 20;
 
+// Work shorter than this shows no progress; longer, the window paints and the status line counts
+// at about this often, for about as long each time.
+constexpr qint64 kProgressAfterMs = 500;
+constexpr qint64 kProgressEveryMs = 50;
+constexpr int kProgressEventsMs = 20;
+
 // The part of a file name after its last folder separator or drive colon.
 std::string_view shortFileName(std::string_view name) {
     const std::size_t cut = name.find_last_of("\\:/");
@@ -28,6 +38,40 @@ std::string_view shortFileName(std::string_view name) {
 }
 
 } // namespace
+
+std::string progressText(std::string_view verb, std::int64_t done, std::int64_t total, bool cancellable) {
+    std::string text(verb);
+    if (total > 0)
+        text += " " + std::to_string(std::min<std::int64_t>(100, done * 100 / total)) + "%";
+    else
+        text += " " + std::to_string(done >> 20) + " MB";
+    if (cancellable) text += " (Esc: stop)";
+    return text;
+}
+
+bool RtfEditorClass::withProgress(std::string_view verb, bool cancellable,
+                                  const std::function<void()>& work) {
+    QElapsedTimer clock;
+    clock.start();
+    qint64 shownAt = -1;
+    bool stopped = false;
+    platform::ProgressScope scope([&](std::int64_t done, std::int64_t total) {
+        const qint64 now = clock.elapsed();
+        if (now < kProgressAfterMs || (shownAt >= 0 && now - shownAt < kProgressEveryMs))
+            return platform::ProgressAnswer::Continue;
+        shownAt = now;
+        if (CTLSHOWFILENAME) setText(CTLSHOWFILENAME, progressText(verb, done, total, cancellable));
+        {
+            // Only while the events run: a dialog of the work between two reports takes input.
+            platform::InputHold hold;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, kProgressEventsMs);
+            if (cancellable && hold.cancelRequested()) stopped = true;
+        }
+        return stopped ? platform::ProgressAnswer::Cancel : platform::ProgressAnswer::Continue;
+    });
+    work();
+    return stopped;
+}
 
 std::string tooLongText(std::size_t length, std::size_t room) {
     return "The text is too long to keep: its RTF has " + std::to_string(length) + " characters, but only " +
@@ -152,7 +196,13 @@ void RtfEditorClass::OpenDocument(const char* name) {
             if (m_window) m_window->setProperty(CTLRTF, PropId::Use, "");
         }
         platform::clearError();
-        const int read = RTF->LoadFile(name);
+        int read = 0;
+        // Stopped by the user, the load left the document as it was: nothing to bring back.
+        if (withProgress("Opening", true, [&] { read = RTF->LoadFile(name); })) {
+            ShowFileName();
+            RTF->Activate();
+            return;
+        }
         if (read <= 0 && !RTFFROMFILE) restoreFromVariable();
         ShowFileName();
         if (read > 0 && !RTFFROMFILE && platform::errorCode() == platform::kFileSystemError) {
@@ -178,7 +228,8 @@ void RtfEditorClass::SaveDocumentAs() {
 void RtfEditorClass::saveToFile(const char* name, std::uint32_t format) {
     if (!RTF) return;
     platform::clearError();
-    const int written = RTF->SaveFile(name, format);
+    int written = 0;
+    withProgress("Saving", false, [&] { written = RTF->SaveFile(name, format); });
     ShowFileName();
     // The host leaves error 97 only when the file was not written; a cancelled or refused save
     // writes nothing. Otherwise the changes are safe in the file.

@@ -50,6 +50,8 @@ constexpr Shortcut kShortcuts[] = {
     {ctrl(Qt::Key_X), ToolIndex::ButtonCut, 0},
     {ctrl(Qt::Key_C), ToolIndex::ButtonCopy, 0},
     {ctrl(Qt::Key_V), ToolIndex::ButtonPaste, 0},
+    {ctrl(Qt::Key_F), ToolIndex::ButtonFind, 0},
+    {ctrl(Qt::Key_H), ToolIndex::ButtonFindAndReplace, 0},
 };
 
 } // namespace

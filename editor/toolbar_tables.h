@@ -1,6 +1,6 @@
-// The fixed rows of the formatting toolbar: the colour of each row of the two colour lists, the
-// font-size rows, and the pictures the lists show. Plain data, so that the rules that pick a row
-// are tested without a window.
+// The fixed rows of the formatting toolbar: the names of its controls, the colour of each row of the
+// two colour lists, the font-size rows, and the pictures the lists show. Plain data, so that the
+// rules that pick a row are tested without a window.
 #pragma once
 
 #include <array>
@@ -9,6 +9,19 @@
 #include <string_view>
 
 namespace editor {
+
+// The editor window's toolbar controls (their `use` names) under the editor's indexes 5 to 29, in
+// binding order: whoever binds the toolbar binds kToolbarControls[i] to index kFirstToolbarIndex + i.
+inline constexpr int kFirstToolbarIndex = 5;
+inline constexpr std::array<const char*, 25> kToolbarControls = {
+    "?RTFTOOLNEW",         "?RTFTOOLOPEN",           "?RTFTOOLSAVE",          "?RTFTOOLPRINT",
+    "?RTFTOOLFIND",        "?RTFTOOLFINDANDREPLACE", "?RTFTOOLCUT",           "?RTFTOOLCOPY",
+    "?RTFTOOLPASTE",       "?RTFTOOLUNDO",           "?RTFTOOLREDO",          "?RTFTOOLTABS",
+    "?RTFTOOLPARA",        "?RTFTOOLALIGNMENT",      "?RTFTOOLALIGNMENTJUST", "?RTFTOOLBULLETS",
+    "?RTFTOOLBULLETSTYLE", "?RTFTOOLFONTNAME",       "?RTFTOOLFONTSIZE",      "?RTFTOOLFONTSCRIPT",
+    "?RTFTOOLBOLD",        "?RTFTOOLITALIC",         "?RTFTOOLUNDERLINE",     "?RTFTOOLFONTCOLOR",
+    "?RTFTOOLFONTBKCOLOR",
+};
 
 // Colours as 0x00BBGGRR; -1 is the automatic colour.
 struct ToolbarColour {

@@ -1,11 +1,12 @@
 #include "platform/clipboard.h"
 
+#include "base/clipboard_offer.h"
+
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
-#include <QStringList>
 #include <QThread>
 
 #include <memory>
@@ -18,12 +19,10 @@ QString toQString(const std::string& type) {
     return QString::fromLatin1(type.data(), qsizetype(type.size()));
 }
 
-// The registry's types for a format, as Qt takes them.
-QStringList readTypes(std::uint32_t format) {
-    QStringList types;
-    for (const std::string& type : base::clipboardMimeTypesForReading(format))
-        types.push_back(toQString(type));
-    return types;
+// The offer's type a format is read from; empty when it holds none of the format's types.
+QString offeredType(const QMimeData& mime, std::uint32_t format) {
+    return toQString(base::offeredMimeType(
+        format, [&](const std::string& type) { return mime.hasFormat(toQString(type)); }));
 }
 
 bool onGuiThread() {
@@ -90,8 +89,7 @@ QByteArray clipboardData(std::uint32_t format) {
     const QMimeData* mime = currentOffer();
     if (!mime) return {};
     if (base::isTextFormat(format)) return QByteArray::fromStdString(clipboardText());
-    for (const QString& type : readTypes(format))
-        if (mime->hasFormat(type)) return mime->data(type);
+    if (const QString type = offeredType(*mime, format); !type.isEmpty()) return mime->data(type);
     if (base::isBitmapFormat(format) && mime->hasImage()) {
         // A picture put there by another program as an image object: hand it on as PNG.
         QImage image = qvariant_cast<QImage>(mime->imageData());
@@ -112,9 +110,7 @@ bool isClipboardFormatAvailable(std::uint32_t format) {
     if (!mime) return false;
     if (base::isTextFormat(format) && mime->hasText()) return true;
     if (base::isBitmapFormat(format) && mime->hasImage()) return true;
-    for (const QString& type : readTypes(format))
-        if (mime->hasFormat(type)) return true;
-    return false;
+    return !offeredType(*mime, format).isEmpty();
 }
 
 void emptyClipboard() {

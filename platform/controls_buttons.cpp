@@ -6,9 +6,11 @@
 #include "platform/window.h"
 
 #include <QAbstractButton>
+#include <QAccessibleWidget>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFrame>
+#include <QGroupBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -57,12 +59,62 @@ void setButtonIcon(QAbstractButton* button, const std::string& name) {
     if (!name.empty()) button->setIconSize(QSize(16, 16));
 }
 
+// Marks the picture buttons that stay pressed (Bold, an alignment) for the accessibility factory.
+constexpr const char* kToggleProperty = "scrivletToggle";
+
+// A picture button that stays pressed is a toggle button to a screen reader: a button that can be
+// checked, not the check box or radio button Qt would present (there is no label to tick). Qt 6.4's
+// accessibility bridge has no toggle-button role of its own, so it is a push button whose checked
+// and pressed states follow the button.
+class ToggleButtonAccessible : public QAccessibleWidget {
+public:
+    explicit ToggleButtonAccessible(QAbstractButton* button)
+        : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = button()->isChecked();
+        state.pressed = button()->isChecked() || button()->isDown();
+        return state;
+    }
+    QString text(QAccessible::Text t) const override {
+        QString text = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && text.isEmpty()) text = button()->toolTip();
+        return text;
+    }
+    QStringList actionNames() const override {
+        return QStringList{toggleAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action == toggleAction() || action == pressAction())
+            button()->click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
+};
+
+QAccessibleInterface* toggleButtonFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String("QToolButton") || !object || !object->property(kToggleProperty).toBool())
+        return nullptr;
+    return new ToggleButtonAccessible(static_cast<QAbstractButton*>(object));
+}
+
 // A checkable button: a flat tool button for an icon-only control, otherwise a Plain
 // (check box or radio button).
 template <class Plain> QAbstractButton* makeCheckable(const ControlDesc& desc, QWidget* surface) {
     QAbstractButton* button;
     if (iconOnly(desc)) {
+        static const bool factoryInstalled = [] {
+            QAccessible::installFactory(toggleButtonFactory);
+            return true;
+        }();
+        (void)factoryInstalled;
         auto* tool = new QToolButton(surface);
+        tool->setProperty(kToggleProperty, true);
         tool->setAutoRaise(true);
         button = tool;
     } else {
@@ -91,8 +143,11 @@ QWidget* ButtonControl::makeWidget(QWidget* surface) {
 }
 
 void AbstractButtonControl::applyText() {
-    if (auto* button = qobject_cast<QAbstractButton*>(widget()))
+    if (auto* button = qobject_cast<QAbstractButton*>(widget())) {
         button->setText(QString::fromStdString(text()));
+        // Placed without a width, a check box or radio is as wide as its text, not just its box.
+        if (description().width == kNotGiven) button->resize(button->sizeHint());
+    }
 }
 
 void AbstractButtonControl::applyIcon() {
@@ -140,13 +195,22 @@ OptionControl::~OptionControl() {
 QWidget* OptionControl::makeWidget(QWidget* surface) {
     m_group = new QButtonGroup();
     m_group->setExclusive(true);
+    // A boxed group with a text shows it as its caption ("Direction"); the radios sit over it.
+    if (description().boxed && !description().text.empty()) {
+        auto* box = new QGroupBox(surface);
+        box->setAttribute(Qt::WA_TransparentForMouseEvents);
+        box->setFocusPolicy(Qt::NoFocus);
+        return box;
+    }
     auto* frame = new QFrame(surface);
     frame->setFrameShape(description().boxed ? QFrame::Box : QFrame::NoFrame);
     frame->setAttribute(Qt::WA_TransparentForMouseEvents);
     return frame;
 }
 
-void OptionControl::applyText() {}
+void OptionControl::applyText() {
+    if (auto* box = qobject_cast<QGroupBox*>(widget())) box->setTitle(QString::fromStdString(text()));
+}
 
 void OptionControl::radioClicked() {
     update();

@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -42,6 +43,14 @@ private:
 QWidget* EntryControl::makeWidget(QWidget* surface) {
     auto* edit = new QLineEdit(surface);
     edit->setReadOnly(description().readOnly);
+    if (description().length > 0) edit->setMaxLength(description().length);
+    // A numeric picture takes only what it can show: no letters, no seventh digit.
+    if (auto number = parseNumberPicture(description().picture)) {
+        const QString pattern = QStringLiteral("%1\\d{0,%2}")
+                                    .arg(number->isSigned ? QStringLiteral("-?") : QString())
+                                    .arg(number->digits);
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+    }
     QObject::connect(edit, &QLineEdit::editingFinished, edit, [this, edit] {
         if (!edit->isModified()) return;
         edit->setModified(false);

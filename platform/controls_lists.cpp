@@ -370,8 +370,14 @@ void ListControl::showRows() {
     QSignalBlocker block(list);
     int keep = list->currentRow();
     list->clear();
-    for (const Row& row : m_rows)
-        list->addItem(new QListWidgetItem(iconOf(row.icon), QString::fromStdString(row.text)));
+    // A column declared right-aligned ("40R(2)") lines its numbers up on the right.
+    const std::size_t align = m_format.find_first_not_of("0123456789");
+    const bool right = align != std::string::npos && m_format[align] == 'R';
+    for (const Row& row : m_rows) {
+        auto* item = new QListWidgetItem(iconOf(row.icon), QString::fromStdString(row.text));
+        if (right) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        list->addItem(item);
+    }
     list->setCurrentRow(keep < list->count() ? keep : -1);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/icon_map.h"
 #include "platform/window.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -30,6 +31,62 @@ protected:
 private:
     std::function<void()> m_onClick;
 };
+
+// A string stays readable whatever the desktop's colours. On a band whose fill the window
+// description fixes (the white header) it is dark on a light fill and light on a dark one, where the
+// desktop's text colour could be anything (light in a dark theme). A link, which window descriptions
+// draw in pure blue and underlined, takes the desktop's link colour, which is chosen to read on its
+// window background. A colour of the string's own is kept otherwise.
+class ReadableLabel : public QLabel {
+public:
+    ReadableLabel(QWidget* parent, QColor backdrop, bool link)
+        : QLabel(parent), m_backdrop(backdrop), m_link(link) {}
+
+protected:
+    void changeEvent(QEvent* event) override {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange && !m_adjusting) keepReadable();
+    }
+
+private:
+    void keepReadable() {
+        QColor wanted;
+        if (m_link)
+            wanted = QApplication::palette().color(QPalette::Link);
+        else if (m_backdrop.isValid())
+            wanted = m_backdrop.lightness() >= 128 ? QColor(Qt::black) : QColor(Qt::white);
+        if (!wanted.isValid() || palette().color(QPalette::WindowText) == wanted) return;
+        QPalette adjusted = palette();
+        adjusted.setColor(QPalette::WindowText, wanted);
+        m_adjusting = true;
+        setPalette(adjusted);
+        m_adjusting = false;
+    }
+
+    QColor m_backdrop;
+    bool m_link;
+    bool m_adjusting = false;
+};
+
+// The fixed fill of the panel or box a string is declared on (declared before it, holding its
+// top-left corner), invalid when there is none or the string has a colour of its own.
+QColor backdropOf(const Window& window, const Control& string) {
+    if (string.description().font.color != kColorNone) return {};
+    QColor fill;
+    const QPoint corner = string.designRect().topLeft();
+    for (int n = window.nextControl(0); n && n != string.number(); n = window.nextControl(n)) {
+        const Control* c = window.control(n);
+        if (!c || (c->kind() != ControlKind::Panel && c->kind() != ControlKind::Box)) continue;
+        if (c->description().fill != kColorNone && c->designRect().contains(corner))
+            fill = colorFromRuntime(c->description().fill);
+    }
+    return fill;
+}
+
+bool isLink(const ControlDesc& desc) {
+    constexpr int kPureBlue = 0xFF0000; // 0x00BBGGRR
+    return desc.font.color == kPureBlue && (desc.font.style & kFontUnderline) != 0;
+}
 
 void fill(QWidget* widget, int bgr) {
     QColor color = colorFromRuntime(bgr);
@@ -79,7 +136,7 @@ void BoxControl::applyLook() {
 }
 
 QWidget* StringControl::makeWidget(QWidget* surface) {
-    auto* label = new QLabel(surface);
+    auto* label = new ReadableLabel(surface, backdropOf(window(), *this), isLink(description()));
     label->setTextFormat(Qt::PlainText);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;

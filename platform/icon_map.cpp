@@ -2,11 +2,11 @@
 
 #include "base/ascii.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QHash>
 #include <QPainter>
 #include <QPixmap>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <array>
@@ -26,7 +26,8 @@ constexpr std::array<IconEntry, 33> kIcons = {{
     {"RO-MX2_PEN.ICO", "document-edit,accessories-text-editor"},
     {"RO-MX2_DOOR-2.ICO", "application-exit,system-log-out"},
     {"RO-MX2_HAND-PEN.ICO", "accessories-text-editor,document-edit"},
-    {"RO-MX1_NOTEBOOK-PEN.ICO", "x-office-document,accessories-text-editor"},
+    // The program's own icon, as installed (or carried) under its application ID.
+    {"RO-MX1_NOTEBOOK-PEN.ICO", SCRIVLET_APP_ID ",x-office-document,accessories-text-editor"},
     {"NEW.ICO", "document-new"},
     {"OPEN.ICO", "document-open"},
     {"SAVE.ICO", "document-save"},
@@ -103,75 +104,92 @@ std::string foldedName(std::string_view name) {
     return out;
 }
 
-// Theme icons are looked up in the installed theme folders directly as well, since the theme
-// ships its action icons as "<name>-symbolic.symbolic.png" files only.
-QIcon themeIcon(const QString& name) {
-    QIcon icon = QIcon::fromTheme(name);
-    if (!icon.isNull()) return icon;
-    QIcon built;
-    QStringList roots = QIcon::themeSearchPaths();
-    roots << "/usr/share/icons";
-    for (const QString& theme : {QStringLiteral("Adwaita"), QStringLiteral("hicolor")}) {
-        for (const QString& root : roots) {
-            QDir dir(root + "/" + theme);
-            if (!dir.exists()) continue;
-            for (const QString& size : dir.entryList({"*x*"}, QDir::Dirs)) {
-                QDir sizeDir(dir.filePath(size));
-                for (const QString& context : sizeDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-                    for (const QString& file : {name + ".png", name + "-symbolic.symbolic.png"}) {
-                        QString path = sizeDir.filePath(context + "/" + file);
-                        if (QFileInfo::exists(path)) built.addFile(path);
-                    }
-                }
-            }
-            if (!built.isNull()) return built;
-        }
+// Our own icon before it is installed into the hicolor theme: the program carries it.
+QIcon resourceIcon(const QString& name) {
+    QIcon icon;
+    for (const char* size : {"48x48", "128x128"}) {
+        const QString path = QStringLiteral(":/icons/hicolor/%1/apps/%2.png").arg(QLatin1String(size), name);
+        if (QFile::exists(path)) icon.addFile(path);
     }
-    return built;
+    return icon;
+}
+
+// The desktop's icon theme by name. Without a theme of the desktop's own (a headless run, a bare
+// window manager) the Adwaita theme the setup installs stands in, as hicolor holds no action icons. Adwaita
+// ships some action icons only as "<name>-symbolic.symbolic.png", a name of its own.
+QIcon themeIcon(const QString& name) {
+    static const bool themeChosen = [] {
+        // A platform without a desktop (offscreen) searches only the program's resources: add the
+        // desktop's standard icon folders, $XDG_DATA_DIRS/icons.
+        QStringList paths = QIcon::themeSearchPaths();
+        for (const QString& dir :
+             QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                       QStandardPaths::LocateDirectory))
+            if (!paths.contains(dir)) paths << dir;
+        QIcon::setThemeSearchPaths(paths);
+        if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+            QIcon::setThemeName(QStringLiteral("Adwaita"));
+        return true;
+    }();
+    (void)themeChosen;
+    QIcon icon = QIcon::fromTheme(name);
+    if (icon.isNull()) icon = QIcon::fromTheme(name + QStringLiteral("-symbolic.symbolic"));
+    if (icon.isNull()) icon = resourceIcon(name);
+    return icon;
+}
+
+// A picture drawn by `paint` on a 16 by 16 grid, at every scale a screen may ask for, so that it is
+// sharp at 2x rather than a 16-pixel picture blown up.
+template <class Paint> QIcon drawnIcon(Paint paint) {
+    QIcon icon;
+    for (int scale : {1, 2, 3}) {
+        QPixmap pixmap(16 * scale, 16 * scale);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.scale(scale, scale);
+        paint(painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 QIcon drawnSwatch(unsigned rgb) {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(QColor(0x40, 0x40, 0x40));
-    painter.setBrush(QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
-    painter.drawRect(1, 2, 13, 11);
-    return QIcon(pixmap);
+    return drawnIcon([rgb](QPainter& painter) {
+        painter.setPen(QPen(QColor(0x40, 0x40, 0x40), 1.0));
+        painter.setBrush(QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+        painter.drawRect(QRectF(1.5, 2.5, 13, 11));
+    });
 }
 
 QIcon drawnFontMark(const FontMark& mark) {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    QFont font = painter.font();
-    font.setFamily(QStringLiteral("DejaVu Serif"));
-    font.setPixelSize(std::strlen(mark.letters) > 1 ? 10 : 13);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(QColor((mark.rgb >> 16) & 0xFF, (mark.rgb >> 8) & 0xFF, mark.rgb & 0xFF));
-    painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString::fromLatin1(mark.letters));
-    return QIcon(pixmap);
+    return drawnIcon([&mark](QPainter& painter) {
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        QFont font = painter.font();
+        font.setFamily(QStringLiteral("DejaVu Serif"));
+        font.setPixelSize(std::strlen(mark.letters) > 1 ? 10 : 13);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(QColor((mark.rgb >> 16) & 0xFF, (mark.rgb >> 8) & 0xFF, mark.rgb & 0xFF));
+        painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString::fromLatin1(mark.letters));
+    });
 }
 
 // A neutral mark with the name's first letter, for names nothing else covers.
 QIcon drawnMark(std::string_view name) {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QColor(0x30, 0x50, 0x80));
-    painter.setBrush(QColor(0xD8, 0xE4, 0xF4));
-    painter.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
     std::string_view letters = name.substr(name.starts_with('~') ? 1 : 0, 1);
-    QFont font = painter.font();
-    font.setPixelSize(11);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter,
-                     QString::fromUtf8(letters.data(), int(letters.size())).toUpper());
-    return QIcon(pixmap);
+    const QString letter = QString::fromUtf8(letters.data(), int(letters.size())).toUpper();
+    return drawnIcon([&letter](QPainter& painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QColor(0x30, 0x50, 0x80));
+        painter.setBrush(QColor(0xD8, 0xE4, 0xF4));
+        painter.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
+        QFont font = painter.font();
+        font.setPixelSize(11);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, letter);
+    });
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "platform/ini_manager.h"
 #include "platform/os_facts.h"
 #include "platform/printer.h"
+#include "platform/progress.h"
 #include "platform/private_profile.h"
 #include "platform/prop_value.h"
 #include "platform/resizer.h"

@@ -7,13 +7,19 @@
 #include "platform/scripted_user.h"
 #include "platform/threads.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QThread>
 #include <QTimer>
@@ -51,6 +57,56 @@ protected:
 private:
     Window& m_window;
 };
+
+namespace {
+
+// What a screen reader says for a control whose description gives it no text of its own: a control
+// on a tab (each of the main window's views) is called what its tab is called; a picture button, a
+// list or a text by its tip, else by its status-line message; a text with neither by its window.
+QString spokenName(const Window& window, const Control& control) {
+    auto plain = [](std::string_view text) { return QString::fromStdString(std::string(text)).remove('&'); };
+    if (const Control* tab = window.control(control.parent()); tab && tab->kind() == ControlKind::Tab)
+        return plain(tab->getProperty(PropId::Text).toText());
+    if (!control.description().tip.empty()) return plain(control.description().tip);
+    if (!control.description().msg.empty()) return plain(control.description().msg);
+    switch (control.kind()) {
+    case ControlKind::Text:
+    case ControlKind::Entry:
+    case ControlKind::RichText:
+    case ControlKind::List:
+    case ControlKind::DropList:
+        return plain(window.title());
+    default:
+        return {};
+    }
+}
+
+void nameForScreenReaders(const Window& window) {
+    for (int n = window.nextControl(0); n; n = window.nextControl(n)) {
+        const Control* control = window.control(n);
+        QWidget* widget = control ? control->widget() : nullptr;
+        if (!widget || !widget->accessibleName().isEmpty()) continue;
+        // A button's own text is its name already.
+        if (auto* button = qobject_cast<QAbstractButton*>(widget); button && !button->text().isEmpty())
+            continue;
+        const QString name = spokenName(window, *control);
+        if (name.isEmpty()) continue;
+        widget->setAccessibleName(name);
+        // The parts a reader reaches inside: the text of a control that holds its editor in a frame,
+        // a drop list's list, and scroll bars, which say whose they are.
+        for (auto* part : widget->findChildren<QAbstractScrollArea*>())
+            if (part->accessibleName().isEmpty()) part->setAccessibleName(name);
+        if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->view())
+            combo->view()->setAccessibleName(name);
+        for (auto* bar : widget->findChildren<QScrollBar*>())
+            if (bar->accessibleName().isEmpty())
+                bar->setAccessibleName(name + (bar->orientation() == Qt::Vertical
+                                                   ? QStringLiteral(", vertical")
+                                                   : QStringLiteral(", horizontal")));
+    }
+}
+
+} // namespace
 
 // Alert keys fire whichever control of the window has the focus: the filter sees every key press
 // of the application and takes those meant for a widget of its own window.
@@ -235,6 +291,15 @@ bool Window::open(const WindowDesc& description) {
 
     for (const ControlDesc& desc : m_desc.controls)
         buildControl(desc, surface);
+    // A prompt's underlined letter takes the keyboard to the control that follows it.
+    for (const auto& c : m_controls) {
+        auto* label = c->kind() == ControlKind::Prompt ? qobject_cast<QLabel*>(c->widget()) : nullptr;
+        Control* next = control(c->number() + 1);
+        if (label && next && next->widget()) {
+            label->setBuddy(next->widget());
+            if (c->description().width == kNotGiven) label->adjustSize();
+        }
+    }
 
     QSize size = designSizePixels();
     if (m_desc.resizable)
@@ -250,6 +315,7 @@ bool Window::open(const WindowDesc& description) {
     }
     refreshVisibility();
     display();
+    nameForScreenReaders(*this);
     new FocusFrame(surface);
     openStack().push_back(this);
     surface->show();
@@ -408,6 +474,19 @@ bool Window::nextEvent() {
     m_keyCode = 0;
     ScriptedUser& user = ScriptedUser::instance();
     while (m_queue.empty() && isOpen()) {
+        if (m_waitingOn && threadRunning(m_waitingOn)) {
+            // The started thread's window is the one at work: wait for its post, or its end.
+            QEventLoop loop;
+            m_loop = &loop;
+            QTimer ended;
+            QObject::connect(&ended, &QTimer::timeout, &loop, [this, &loop] {
+                if (!threadRunning(m_waitingOn)) loop.quit();
+            });
+            ended.start(50);
+            loop.exec();
+            m_loop = nullptr;
+            continue;
+        }
         if (auto action = user.takeIdleAction()) {
             action(*this);
             continue;
@@ -445,6 +524,35 @@ bool Window::nextEvent() {
     return true;
 }
 
+int Window::waitFor(std::initializer_list<int> events, int thread) {
+    const int event = m_event, field = m_field, keyCode = m_keyCode;
+    const bool closing = m_closing;
+    const int waitingOn = m_waitingOn;
+    m_waitingOn = thread;
+    m_closing = false;
+    bool closeAsked = false;
+    int ended = 0;
+    while (nextEvent()) {
+        if (m_event == Event::CloseWindow) {
+            // Kept for after the wait: ending the loop now would close the window unasked.
+            closeAsked = true;
+            m_closing = false;
+            continue;
+        }
+        if (std::find(events.begin(), events.end(), m_event) != events.end()) {
+            ended = m_event;
+            break;
+        }
+    }
+    m_waitingOn = waitingOn;
+    m_event = event;
+    m_field = field;
+    m_keyCode = keyCode;
+    m_closing = closing;
+    if (closeAsked && isOpen() && !m_ended) m_queue.push_front({Event::CloseWindow, 0, 0});
+    return ended;
+}
+
 void Window::enqueue(int event, int control, int keyCode) {
     m_queue.push_back({event, control, keyCode});
     if (m_loop) m_loop->quit();
@@ -472,10 +580,47 @@ void Window::alert(int keyCode) {
         m_alertKeys.push_back(keyCode);
 }
 
+namespace {
+
+// Keys as descriptions and alert lists name them: the keypad's Enter is Enter.
+int plainKey(int keyCode) {
+    keyCode &= ~int(Qt::KeypadModifier);
+    if ((keyCode & ~int(Qt::KeyboardModifierMask)) == Qt::Key_Enter)
+        keyCode = (keyCode & int(Qt::KeyboardModifierMask)) | Qt::Key_Return;
+    return keyCode;
+}
+
+} // namespace
+
 bool Window::surfaceKeyPressed(int keyCode) {
-    if (std::find(m_alertKeys.begin(), m_alertKeys.end(), keyCode) == m_alertKeys.end()) return false;
-    enqueue(Event::AlertKey, 0, keyCode);
-    return true;
+    const int key = plainKey(keyCode);
+    for (int alert : {keyCode, key})
+        if (std::find(m_alertKeys.begin(), m_alertKeys.end(), alert) != m_alertKeys.end()) {
+            enqueue(Event::AlertKey, 0, alert);
+            return true;
+        }
+    return pressButtonFor(key);
+}
+
+bool Window::pressButtonFor(int keyCode) {
+    auto usable = [](const Control& c) {
+        return c.kind() == ControlKind::Button && c.isVisible() && !c.isDisabled();
+    };
+    for (const auto& c : m_controls)
+        if (c->description().key && plainKey(c->description().key) == keyCode && usable(*c)) {
+            enqueue(Event::Accepted, c->number());
+            return true;
+        }
+    if (keyCode != Qt::Key_Return) return false;
+    // Enter is the text's own in a control of several lines.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus->inherits("QTextEdit") || focus->inherits("QPlainTextEdit"))) return false;
+    for (const auto& c : m_controls)
+        if (c->description().isDefault && usable(*c)) {
+            enqueue(Event::Accepted, c->number());
+            return true;
+        }
+    return false;
 }
 
 void Window::setTimer(int hundredths) {

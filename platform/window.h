@@ -17,6 +17,7 @@
 
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -84,6 +85,13 @@ public:
     int field() const { return m_field; } // the control the event is for
     int accepted() const { return m_event == Event::Accepted ? m_field : 0; }
     int keyCode() const { return m_keyCode; }
+    // Waits, as a launcher waits for the procedure it started on `thread`, until one of `events`
+    // arrives, and returns it; 0 when the window's loop ended first. Other events are dropped
+    // (toolbar clicks do nothing meanwhile), except a request to close: that is handed to the
+    // procedure as its next event once the wait is over, so that the window closes the way it
+    // always does. Afterwards the current event is the one from before the wait. While `thread`
+    // runs, this window is not idle: the scripted user's actions go to the started thread's window.
+    int waitFor(std::initializer_list<int> events, int thread = 0);
     // Queue an event for this window; safe from any thread.
     void post(int event, int control = 0);
     // Cancels the close-window event being handled.
@@ -149,6 +157,9 @@ public:
     void surfaceResized();
     void surfaceCloseRequested();
     bool surfaceKeyPressed(int keyCode);
+    // A button's own key, or Enter for the default button: the button is pressed when it shows
+    // and is enabled (a disabled button's key goes on to the control with the focus).
+    bool pressButtonFor(int keyCode);
     void surfaceDestroyed();
 
 private:
@@ -181,6 +192,7 @@ private:
     bool m_ended = false;
     int m_idleFailures = 0; // scripted runs only: times this loop waited with nothing scripted
     bool m_pixels = false;
+    int m_waitingOn = 0; // the started thread a wait is for
 };
 
 // The application-wide icon (windows without an icon of their own show it).

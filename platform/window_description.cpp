@@ -4,6 +4,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <Qt>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -31,6 +34,64 @@ int parseColor(std::string_view text) {
     }
     int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
     return (b << 16) | (g << 8) | r;
+}
+
+int parseKeyName(std::string_view name) {
+    static const struct {
+        std::string_view name;
+        int key;
+    } kKeys[] = {
+        {"Insert", Qt::Key_Insert}, {"Delete", Qt::Key_Delete}, {"Esc", Qt::Key_Escape},
+        {"Escape", Qt::Key_Escape}, {"Enter", Qt::Key_Return},  {"Return", Qt::Key_Return},
+        {"Tab", Qt::Key_Tab},       {"Space", Qt::Key_Space},   {"Home", Qt::Key_Home},
+        {"End", Qt::Key_End},       {"PgUp", Qt::Key_PageUp},   {"PgDn", Qt::Key_PageDown},
+    };
+    int modifiers = 0;
+    while (true) {
+        const std::size_t plus = name.find('+');
+        if (plus == std::string_view::npos || plus + 1 == name.size()) break;
+        const std::string_view word = name.substr(0, plus);
+        if (word == "Ctrl")
+            modifiers |= int(Qt::ControlModifier);
+        else if (word == "Shift")
+            modifiers |= int(Qt::ShiftModifier);
+        else if (word == "Alt")
+            modifiers |= int(Qt::AltModifier);
+        else
+            return 0;
+        name.remove_prefix(plus + 1);
+    }
+    for (const auto& k : kKeys)
+        if (k.name == name) return k.key | modifiers;
+    if (name.size() == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9')))
+        return int(name[0]) | modifiers;
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
+        int n = 0;
+        for (char c : name.substr(1)) {
+            if (c < '0' || c > '9') return 0;
+            n = n * 10 + (c - '0');
+        }
+        if (n >= 1 && n <= 24) return (Qt::Key_F1 + n - 1) | modifiers;
+    }
+    return 0;
+}
+
+std::optional<NumberPicture> parseNumberPicture(std::string_view picture) {
+    if (picture.empty() || (picture[0] != 'N' && picture[0] != 'n')) return std::nullopt;
+    picture.remove_prefix(1);
+    NumberPicture number;
+    if (!picture.empty() && picture[0] == '-') {
+        number.isSigned = true;
+        picture.remove_prefix(1);
+    }
+    if (!picture.empty() && picture[0] == '_') picture.remove_prefix(1);
+    if (picture.empty() || picture.size() > 2) return std::nullopt;
+    for (char c : picture) {
+        if (c < '0' || c > '9') return std::nullopt;
+        number.digits = number.digits * 10 + (c - '0');
+    }
+    if (number.digits < 1 || number.digits > 9) return std::nullopt;
+    return number;
 }
 
 namespace {
@@ -116,7 +177,23 @@ bool parseControls(const QJsonArray& list, int parent, WindowDesc& window, std::
         if (range.size() == 2) {
             c.rangeLow = range[0].toInt();
             c.rangeHigh = range[1].toInt();
+        } else if (auto number = parseNumberPicture(c.picture)) {
+            // A spin box takes what its picture can show.
+            int most = 0;
+            for (int i = 0; i < number->digits; ++i)
+                most = most * 10 + 9;
+            c.rangeLow = number->isSigned ? -most : 0;
+            c.rangeHigh = most;
         }
+        if (o.contains("key")) {
+            c.key = parseKeyName(str(o, "key"));
+            if (c.key == 0) {
+                if (error)
+                    *error = "unknown key \"" + str(o, "key") + "\" at control " + std::to_string(c.number);
+                return false;
+            }
+        }
+        c.length = std::max(0, o.value("length").toInt(0));
         c.step = o.value("step").toInt(1);
         c.variable = o.value("variable").toBool();
         c.hidden = o.value("hidden").toBool();

@@ -11,6 +11,7 @@
 #include <climits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -48,7 +49,9 @@ struct ControlDesc {
     int drop = 0;                                // rows shown when a list drops down
     int dropWidth = 0;                           // dialog units
     int rangeLow = 0, rangeHigh = 100, step = 1; // spin boxes
-    bool variable = false;                       // shows its bound variable rather than a fixed text
+    int key = 0;           // a button's key (Qt key code with modifiers): it presses the button; 0 none
+    int length = 0;        // an entry's most characters; 0: no limit of its own
+    bool variable = false; // shows its bound variable rather than a fixed text
     bool hidden = false;
     bool disabled = false;
     bool isDefault = false;
@@ -84,6 +87,18 @@ struct WindowDesc {
 std::optional<WindowDesc> parseWindowDescription(const QByteArray& json, std::string* error = nullptr);
 // Loads ":/windows/<name>.json" (or any path given with a ':' or '/').
 std::optional<WindowDesc> loadWindowDescription(const QString& nameOrPath, std::string* error = nullptr);
+
+// A key as descriptions name it ("Insert", "Ctrl+Enter", "Esc", "Ctrl+Delete", "F2", "Alt+X") to
+// a Qt key code with modifiers; 0 for a name it does not know.
+int parseKeyName(std::string_view name);
+
+// A numeric picture ("N-_6": a signed whole number of at most six digits): whether it takes a
+// sign, and its most digits; false for any other picture.
+struct NumberPicture {
+    bool isSigned = false;
+    int digits = 0;
+};
+std::optional<NumberPicture> parseNumberPicture(std::string_view picture);
 
 // Colour from "#RRGGBB" to 0x00BBGGRR; kColorNone for anything else.
 int parseColor(std::string_view text);

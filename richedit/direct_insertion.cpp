@@ -5,12 +5,71 @@
 #include <QTextDocument>
 #include <QTextList>
 #include <QTextListFormat>
+#include <QtGlobal>
 
+#if SCRIVLET_QT_PRIVATE
 #include <private/qtextdocument_p.h>
+#endif
+
+#include <cstring>
 
 namespace richedit::direct {
 
+bool privateApiFits(const char* runningQt) {
+#if SCRIVLET_QT_PRIVATE
+    return runningQt && std::strcmp(runningQt, QT_VERSION_STR) == 0;
+#else
+    Q_UNUSED(runningQt);
+    return false;
+#endif
+}
+
+namespace {
+
+int publicOnlyGuards = 0;
+
+bool fitsRunningQt() {
+    static const bool fits = [] {
+        const bool fit = privateApiFits(qVersion());
+        if (!fit && SCRIVLET_QT_PRIVATE)
+            qWarning("Built against Qt %s but running on Qt %s: the editing engine uses public Qt only, "
+                     "and long documents load more slowly.",
+                     QT_VERSION_STR, qVersion());
+        return fit;
+    }();
+    return fits;
+}
+
+// Without an index the caller inserts through a cursor, which hands Qt a copy of the format for
+// every run, and Qt hashes each copy. Comparing the format once with another hashes it here; the
+// copies share that hash.
+void hashOnce(const QTextCharFormat& format) {
+    QTextCharFormat probe;
+    probe.setProperty(QTextFormat::UserProperty, true);
+    (void)(format == probe);
+}
+
+} // namespace
+
+bool enabled() {
+    return publicOnlyGuards == 0 && fitsRunningQt();
+}
+
+PublicPathOnly::PublicPathOnly() {
+    ++publicOnlyGuards;
+}
+
+PublicPathOnly::~PublicPathOnly() {
+    --publicOnlyGuards;
+}
+
+#if SCRIVLET_QT_PRIVATE
+
 int charFormatIndex(QTextDocument& document, const QTextCharFormat& format) {
+    if (!enabled()) {
+        hashOnce(format);
+        return -1;
+    }
     QTextFormatCollection* formats = QTextDocumentPrivate::get(&document)->formatCollection();
     if (!format.hasProperty(QTextFormat::ObjectIndex)) return formats->indexForFormat(format);
     QTextCharFormat plain = format;
@@ -19,6 +78,7 @@ int charFormatIndex(QTextDocument& document, const QTextCharFormat& format) {
 }
 
 int blockFormatIndex(QTextDocument& document, const QTextBlockFormat& format) {
+    if (!enabled()) return -1;
     return QTextDocumentPrivate::get(&document)->formatCollection()->indexForFormat(format);
 }
 
@@ -113,5 +173,42 @@ int insertBlock(QTextDocument& document, int at, int blockFormat, int charFormat
 QTextList* createList(QTextDocument& document, const QTextListFormat& format) {
     return static_cast<QTextList*>(QTextDocumentPrivate::get(&document)->createObject(format));
 }
+
+#else // public Qt only: no format ever gets an index, so nothing below charFormatIndex is reached.
+
+int charFormatIndex(QTextDocument&, const QTextCharFormat& format) {
+    hashOnce(format);
+    return -1;
+}
+
+int blockFormatIndex(QTextDocument&, const QTextBlockFormat&) {
+    return -1;
+}
+
+namespace {
+
+[[noreturn]] void noIndices() {
+    qFatal("Insertion by format index needs Qt's private API, which this build does not use.");
+}
+
+} // namespace
+
+int insertText(QTextDocument&, int, QStringView, int) {
+    noIndices();
+}
+
+int insertPieces(QTextDocument&, int, QStringView, std::span<const Piece>) {
+    noIndices();
+}
+
+int insertBlock(QTextDocument&, int, int, int) {
+    noIndices();
+}
+
+QTextList* createList(QTextDocument&, const QTextListFormat&) {
+    noIndices();
+}
+
+#endif
 
 } // namespace richedit::direct

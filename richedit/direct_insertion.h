@@ -12,6 +12,11 @@
 // them, which costs as much as the insertion, so the caller keeps the position and moves its cursor
 // when it next needs it. Other cursors of the document stay where they were, so this is for loads,
 // which put every cursor back at the start.
+//
+// Only a build with SCRIVLET_QT_PRIVATE (cmake/qt_private.cmake), running on exactly the Qt library
+// it was built against, goes this way. Otherwise no format gets an index, and the caller inserts
+// through a QTextCursor as it does for every insertion that is not a load: the same document, at
+// the cost of public Qt.
 #pragma once
 
 #include <QString>
@@ -27,8 +32,29 @@ class QTextListFormat;
 
 namespace richedit::direct {
 
-// The index of the format in the document's collection, added when new. The character format's
-// object index is cleared first, as every cursor insertion does. Valid until the document is cleared.
+// Whether the Qt library running is the one this build's private code was compiled against (the
+// version strings match exactly; a private class may change in a patch release). Always false in
+// a build without the private code.
+bool privateApiFits(const char* runningQt);
+
+// Whether insertion by index is open: a build with the private code, on a Qt that fits it (checked
+// once, at the first call; a misfit is logged once and the engine goes on with public Qt).
+bool enabled();
+
+// While one lives, the engine runs as if the check had failed: no indices, lists of plain
+// QTextList. For tests that compare the two ways.
+class PublicPathOnly {
+public:
+    PublicPathOnly();
+    ~PublicPathOnly();
+    PublicPathOnly(const PublicPathOnly&) = delete;
+    PublicPathOnly& operator=(const PublicPathOnly&) = delete;
+};
+
+// The index of the format in the document's collection, added when new; -1 when insertion by
+// index is not open (see enabled()), and the caller inserts through a cursor instead. The character
+// format's object index is cleared first, as every cursor insertion does. Valid until the document
+// is cleared. The functions below take only indices handed out here.
 int charFormatIndex(QTextDocument& document, const QTextCharFormat& format);
 int blockFormatIndex(QTextDocument& document, const QTextBlockFormat& format);
 

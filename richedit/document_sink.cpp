@@ -1,6 +1,7 @@
 #include "richedit/document_sink.h"
 
 #include "richedit/document_bridge.h"
+#include "richedit/format_conversion.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -43,7 +44,33 @@ DocumentSink::DocumentSink(QTextCursor& at, Mode mode, const Options& options)
     m_ownMark = cursor().block().charFormat();
     m_ownList = cursor().currentList();
     m_hadList = m_ownList;
-    if (m_ownList) m_ownListFormat = m_ownList->format();
+    if (m_ownList) {
+        m_ownListFormat = m_ownList->format();
+        m_joinTarget = fromQtBlockFormat(cursor().block());
+        m_writer.continueList(m_ownList, *m_joinTarget);
+    }
+}
+
+// Pasted items continue the list they land in, on screen and in what is written: they take its
+// list, and at its level its numbering, instead of starting lists of their own.
+void DocumentSink::joinTargetList(rtf::ParaFormat& format) {
+    if (!m_joinTarget || format.numbering == rtf::Numbering::None) return;
+    const rtf::ParaFormat& target = *m_joinTarget;
+    if (!m_joinShift) m_joinShift = target.listLevel - format.listLevel;
+    const int level = std::clamp(format.listLevel + *m_joinShift, 0, 8);
+    if (level == target.listLevel) {
+        format.numbering = target.numbering;
+        format.numberingStyle = target.numberingStyle;
+        format.numberingStart = target.numberingStart;
+        format.numberingTab = target.numberingTab;
+        format.bulletChar = target.bulletChar;
+        format.listId = target.listId;
+        format.listLevel = target.listLevel;
+        format.levelText = target.levelText;
+    } else if (target.listId != 0) {
+        format.listId = target.listId;
+        format.listLevel = level;
+    }
 }
 
 DocumentSink::~DocumentSink() {
@@ -214,6 +241,7 @@ void DocumentSink::write(Paragraph& p, bool last) {
         rememberLastBlock(p);
         return;
     }
+    joinTargetList(p.format);
     if (first) {
         // A lone paragraph only brings text; the paragraph it lands in keeps its format.
         insertRuns(p);

@@ -159,6 +159,11 @@ private:
     QPointer<QTextList> m_ownList;
     bool m_hadList = false;
     QTextListFormat m_ownListFormat;
+    // Insert into a list: the list paragraphs that come in join it, their levels shifted so that
+    // the first one lands on the level of the paragraph at the cursor.
+    void joinTargetList(rtf::ParaFormat& format);
+    std::optional<rtf::ParaFormat> m_joinTarget;
+    std::optional<int> m_joinShift;
 };
 
 } // namespace richedit

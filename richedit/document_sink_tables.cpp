@@ -1,5 +1,6 @@
-// The document sink's tables: a table's paragraphs are collected per cell while its rows are read
-// (a row's definition comes with its end), then the table is made in one go and its cells filled.
+// The document sink's tables: a table's paragraphs are collected per shown cell while its rows are
+// read (a row's definition comes with its end), then the table is laid out and made in one go and
+// its cells filled.
 #include "richedit/document_sink.h"
 
 #include <QTextBlock>
@@ -50,12 +51,11 @@ void DocumentSink::rowEnd(const rtf::TableRow& row) {
     if (m_rowCells.empty()) return;
     Row r{rtf::completedRow(row, m_rowCells.size()), std::move(m_rowCells)};
     m_rowCells.clear();
-    const int cells = int(r.definition.cells.size());
-    if (!rowJoinsTable(int(m_tableRows.size()), m_tableColumns, cells)) {
+    if (!rowJoinsTable(int(m_tableRows.size()), m_tableColumns, r.definition)) {
         writeTable();
         m_afterTable = true;
     }
-    m_tableColumns = std::max(m_tableColumns, cells);
+    m_tableColumns = std::max(m_tableColumns, int(r.definition.cells.size()));
     m_tableRows.push_back(std::move(r));
 }
 
@@ -72,22 +72,37 @@ void DocumentSink::writeTable() {
     definitions.reserve(m_tableRows.size());
     for (const Row& r : m_tableRows)
         definitions.push_back(&r.definition);
-    QTextTable* table = createTable(cursor(), definitions);
+    const TableGrid grid = layoutTable(definitions);
+    QTextTable* table = createTable(cursor(), definitions, grid);
     ++m_written;
     for (std::size_t r = 0; r < m_tableRows.size(); ++r) {
         const Row& row = m_tableRows[r];
-        for (std::size_t i = 0; i < row.cells.size(); ++i) {
-            cursor() = table->cellAt(int(r), int(i)).firstCursorPosition();
+        const std::vector<GridCell>& cells = grid.rows[r];
+        std::size_t lastShown = cells.size();
+        for (std::size_t c = 0; c < cells.size(); ++c)
+            if (cells[c].content >= 0) lastShown = c;
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            const GridCell& g = cells[c];
+            cursor() = table->cellAt(int(r), g.column).firstCursorPosition();
+            // The last cell shown takes the text of any cells its row's definition has no room for.
+            const std::size_t from = g.content < 0 ? row.cells.size() : std::size_t(g.content);
+            const std::size_t to = c == lastShown ? row.cells.size() : std::min(from + 1, row.cells.size());
+            if (from >= to) {
+                formatCell(*table, int(r), g, row.definition, QTextCharFormat());
+                continue;
+            }
             bool first = true;
-            for (const Paragraph& p : row.cells[i]) {
-                if (first) {
-                    m_writer.formatCurrentBlock(p.format);
-                    formatCell(*table, int(r), int(i), row.definition, p.mark);
-                } else {
-                    m_writer.startBlock(p.format, p.mark);
+            for (std::size_t k = from; k < to; ++k) {
+                for (const Paragraph& p : row.cells[k]) {
+                    if (first) {
+                        m_writer.formatCurrentBlock(p.format);
+                        formatCell(*table, int(r), g, row.definition, p.mark);
+                    } else {
+                        m_writer.startBlock(p.format, p.mark);
+                    }
+                    first = false;
+                    insertRuns(p);
                 }
-                first = false;
-                insertRuns(p);
             }
         }
     }

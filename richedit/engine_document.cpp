@@ -1,13 +1,19 @@
 #include "richedit/engine_document.h"
 
+#include "richedit/direct_insertion.h"
+
 #include <QTextList>
 
+#if SCRIVLET_QT_PRIVATE
 #include <private/qtextdocument_p.h>
 #include <private/qtextobject_p.h>
 
 #include <algorithm>
+#endif
 
 namespace richedit {
+
+#if SCRIVLET_QT_PRIVATE
 namespace {
 
 // What QTextBlockGroup does when an item joins or leaves, less laying out every item once for each:
@@ -65,9 +71,18 @@ private:
 };
 
 } // namespace
+#endif
+
+EngineDocument::EngineDocument(QObject* parent) : QTextDocument(parent) {
+    // The first document checks the Qt library against the build, so a misfit is logged when the
+    // program starts rather than at its first load.
+    (void)direct::enabled();
+}
 
 QTextObject* EngineDocument::createObject(const QTextFormat& format) {
-    if (format.isListFormat()) return new EngineList(this);
+#if SCRIVLET_QT_PRIVATE
+    if (format.isListFormat() && direct::enabled()) return new EngineList(this);
+#endif
     return QTextDocument::createObject(format);
 }
 

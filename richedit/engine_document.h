@@ -6,6 +6,10 @@
 // thousand numbered paragraphs would not finish loading, and deleting twenty thousand items took
 // seconds. An item joining or leaving changes only the numbers of the items after it: one change
 // over their span tells the layout, and for an item joining at the end only its own paragraph.
+//
+// That takes Qt's private API. Without it (a build without SCRIVLET_QT_PRIVATE, or a Qt library
+// other than the one built against; see direct_insertion.h) the lists are Qt's own, with the same
+// items, and a list of n items costs n * n again.
 #pragma once
 
 #include <QTextDocument>
@@ -15,7 +19,7 @@ namespace richedit {
 class EngineDocument : public QTextDocument {
     Q_OBJECT
 public:
-    explicit EngineDocument(QObject* parent = nullptr) : QTextDocument(parent) {}
+    explicit EngineDocument(QObject* parent = nullptr);
 
 protected:
     QTextObject* createObject(const QTextFormat& format) override;

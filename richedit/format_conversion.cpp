@@ -254,22 +254,25 @@ int charFormatKey(const rtf::CharFormat& c) {
     h.add(std::int64_t(c.sizeTwips) << 32 | std::int64_t(c.weight) << 16 | c.charset << 8 | c.pitchAndFamily);
     h.add(std::int64_t(c.italic) | std::int64_t(c.strikeout) << 1 | std::int64_t(c.hidden) << 2 |
           std::int64_t(c.caps) << 3 | std::int64_t(c.smallCaps) << 4 | std::int64_t(c.protect) << 5 |
-          std::int64_t(c.link) << 6 | std::int64_t(c.autoTextColor) << 7 | std::int64_t(c.autoBackColor) << 8 |
-          std::int64_t(c.underline) << 16 | std::int64_t(c.vertical) << 24 | std::int64_t(c.lcid) << 32);
+          std::int64_t(c.link) << 6 | std::int64_t(c.autoTextColor) << 7 |
+          std::int64_t(c.autoBackColor) << 8 | std::int64_t(c.underline) << 16 |
+          std::int64_t(c.vertical) << 24 | std::int64_t(c.lcid) << 32);
     h.add(std::int64_t(c.textColor) << 32 | c.backColor).add(c.offsetTwips);
     return h.key();
 }
 
 int paraFormatKey(const rtf::ParaFormat& p) {
     KeyHasher h;
-    h.add(std::int64_t(p.alignment) | std::int64_t(p.lineSpacingMultiple) << 8 | std::int64_t(p.rightToLeft) << 9 |
-          std::int64_t(p.pageBreakBefore) << 10 | std::int64_t(p.afterPageBreak) << 11 |
-          std::int64_t(p.numbering) << 16 | std::int64_t(p.numberingStyle) << 24 | std::int64_t(p.bulletChar) << 32);
+    h.add(std::int64_t(p.alignment) | std::int64_t(p.lineSpacingMultiple) << 8 |
+          std::int64_t(p.rightToLeft) << 9 | std::int64_t(p.pageBreakBefore) << 10 |
+          std::int64_t(p.afterPageBreak) << 11 | std::int64_t(p.numbering) << 16 |
+          std::int64_t(p.numberingStyle) << 24 | std::int64_t(p.bulletChar) << 32);
     h.add(std::int64_t(p.leftIndent) << 32 | std::uint32_t(p.rightIndent));
     h.add(std::int64_t(p.firstIndent) << 32 | std::uint32_t(p.spaceBefore));
     h.add(std::int64_t(p.spaceAfter) << 32 | std::uint32_t(p.lineSpacing));
     h.add(std::int64_t(p.numberingStart) << 32 | std::uint32_t(p.numberingTab));
     h.add(std::int64_t(p.listId) << 32 | std::uint32_t(p.listLevel));
+    if (!p.levelText.empty()) h.add(p.levelText);
     for (const rtf::TabStop& t : p.tabs)
         h.add(std::int64_t(t.positionTwips) << 16 | int(t.alignment) << 8 | int(t.leader));
     return h.key();
@@ -308,6 +311,8 @@ rtf::ParaFormat paraFromBlockFormat(const QTextBlockFormat& f) {
     p.bulletChar = std::uint32_t(intOr(f, ParaBulletChar, int(p.bulletChar)));
     p.listId = intOr(f, ParaListId, 0);
     p.listLevel = intOr(f, ParaListLevel, 0);
+    if (p.listId != 0 && f.hasProperty(ParaListLevelText))
+        p.levelText = f.stringProperty(ParaListLevelText).toStdString();
 
     const int shown = pixelsToTwips(f.textIndent());
     if (f.hasProperty(ParaFirstIndentTwips)) {
@@ -552,7 +557,12 @@ QTextBlockFormat toQtBlockFormat(const rtf::ParaFormat& p) {
     if (numbered && p.listId != 0) {
         f.setProperty(ParaListId, int(p.listId));
         f.setProperty(ParaListLevel, int(p.listLevel));
+        if (!p.levelText.empty()) f.setProperty(ParaListLevelText, QString::fromUtf8(p.levelText));
     }
+    // Qt would draw the label itself, at the top of the first line, counting from 1 and with three
+    // bullet shapes; a paragraph's own list style of "none" keeps it from drawing and the engine
+    // draws it (list_labels.h). The list's style stays what the numbering is.
+    if (numbered) f.setProperty(QTextFormat::ListStyle, int(QTextListFormat::ListStyleUndefined));
 
     f.setLayoutDirection(p.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
 
@@ -584,11 +594,14 @@ QTextListFormat toQtListFormat(const rtf::ParaFormat& p) {
     if (p.listId != 0) {
         f.setProperty(ParaListId, int(p.listId));
         f.setProperty(ParaListLevel, int(p.listLevel));
+        if (!p.levelText.empty()) f.setProperty(ParaListLevelText, QString::fromUtf8(p.levelText));
     }
     KeyHasher key;
-    key.add(std::int64_t(p.numbering) | std::int64_t(p.numberingStyle) << 8 | std::int64_t(p.bulletChar) << 32);
+    key.add(std::int64_t(p.numbering) | std::int64_t(p.numberingStyle) << 8 |
+            std::int64_t(p.bulletChar) << 32);
     key.add(std::int64_t(p.numberingStart) << 32 | std::uint32_t(p.numberingTab));
     key.add(std::int64_t(p.listId) << 32 | std::uint32_t(p.listLevel));
+    if (!p.levelText.empty()) key.add(p.levelText);
     f.setProperty(ParaFormatKey, key.key());
     return f;
 }
@@ -633,6 +646,10 @@ rtf::ParaFormat fromQtBlockFormat(const QTextBlock& block) {
     p.bulletChar = std::uint32_t(intOr(lf, ParaBulletChar, int(p.bulletChar)));
     p.listId = intOr(lf, ParaListId, 0);
     p.listLevel = std::clamp(intOr(lf, ParaListLevel, 0), 0, 8);
+    if (p.listId != 0 && p.numbering != rtf::Numbering::Bullet && lf.hasProperty(ParaListLevelText))
+        p.levelText = lf.stringProperty(ParaListLevelText).toStdString();
+    else
+        p.levelText.clear();
     return p;
 }
 
@@ -640,7 +657,7 @@ bool sameList(const rtf::ParaFormat& a, const rtf::ParaFormat& b) {
     return a.numbering != rtf::Numbering::None && a.numbering == b.numbering &&
            a.numberingStyle == b.numberingStyle && a.numberingStart == b.numberingStart &&
            a.numberingTab == b.numberingTab && a.bulletChar == b.bulletChar && a.listId == b.listId &&
-           a.listLevel == b.listLevel;
+           a.listLevel == b.listLevel && a.levelText == b.levelText;
 }
 
 } // namespace richedit

@@ -61,8 +61,9 @@ enum FormatProperty : int {
     // A paragraph of a list table's list (block and list format): rtf::ParaFormat::listId and
     // listLevel. Qt's list indent stays 1 at every level: the paragraph's own left indent already
     // places each level, and Qt would add indent steps on top of it.
-    ParaListId,    // int
-    ParaListLevel, // int, 0 to 8
+    ParaListId,        // int
+    ParaListLevel,     // int, 0 to 8
+    ParaListLevelText, // QString, rtf::ParaFormat::levelText (the characters 0 to 8 stand for levels)
 };
 
 // Qt keeps one copy of each distinct format and finds it by a hash that adds up per-property hashes,

@@ -47,6 +47,7 @@ std::size_t ParaFormatHash::operator()(const rtf::ParaFormat& p) const noexcept 
     h = mix(h, std::uint64_t(std::uint32_t(p.spaceAfter)) << 32 | std::uint32_t(p.lineSpacing));
     h = mix(h, std::uint64_t(std::uint32_t(p.numberingStart)) << 32 | std::uint32_t(p.numberingTab));
     h = mix(h, std::uint64_t(std::uint32_t(p.listId)) << 32 | std::uint32_t(p.listLevel));
+    if (!p.levelText.empty()) h = mix(h, std::hash<std::string>()(p.levelText));
     for (const rtf::TabStop& t : p.tabs)
         h = mix(h, std::uint64_t(std::uint32_t(t.positionTwips)) << 16 | std::uint64_t(t.alignment) << 8 |
                        std::uint64_t(t.leader));
@@ -178,6 +179,13 @@ QTextList* ParagraphWriter::continuedLevel(const rtf::ParaFormat& format) {
 
 void ParagraphWriter::rememberLevel(QTextList* list, const rtf::ParaFormat& format) {
     m_levels[levelKey(format.listId, format.listLevel)] = OpenLevel{list, format};
+    m_list = list;
+    m_listFormat = format;
+}
+
+void ParagraphWriter::continueList(QTextList* list, const rtf::ParaFormat& format) {
+    if (!list || format.numbering == rtf::Numbering::None) return;
+    if (inListTable(format)) rememberLevel(list, format);
     m_list = list;
     m_listFormat = format;
 }

@@ -72,6 +72,8 @@ public:
     void insertPieces(QStringView text, std::span<const direct::Piece> pieces);
     // Gives the cursor's paragraph the format, moving it into or out of a list as the format says.
     void formatCurrentBlock(const rtf::ParaFormat& format);
+    // Paragraphs numbered as `format` go on in `list` (one already in the document).
+    void continueList(QTextList* list, const rtf::ParaFormat& format);
     // `count` new paragraphs with the cursor's paragraph format and this mark.
     void repeatBlock(qsizetype count, const QTextCharFormat& mark, int markIndex);
 

@@ -2,6 +2,7 @@
 // paste, with format numbers and MIME types from the process's clipboard-format registry.
 #include "richedit/rich_edit_window.h"
 
+#include "base/clipboard_offer.h"
 #include "richedit/document_bridge.h"
 #include "richedit/rich_edit_clipboard.h"
 #include "richedit/rich_edit_internal.h"
@@ -29,12 +30,10 @@ QString toQString(const std::string& type) {
     return QString::fromLatin1(type.data(), qsizetype(type.size()));
 }
 
-// The registry's types for a format, as Qt takes them.
-QStringList readTypes(std::uint32_t format) {
-    QStringList types;
-    for (const std::string& type : base::clipboardMimeTypesForReading(format))
-        types.push_back(toQString(type));
-    return types;
+// The offer's type a format is read from; empty when it holds none of the format's types.
+QString offeredType(const QMimeData* mime, std::uint32_t format) {
+    return toQString(base::offeredMimeType(
+        format, [&](const std::string& type) { return mime->hasFormat(toQString(type)); }));
 }
 
 QString writeType(std::uint32_t format) {
@@ -53,16 +52,10 @@ bool isPasteable(std::uint32_t format) {
            formats.is(format, base::kFormatRichEdit) || formats.is(format, base::kFormatEmbeddedObject);
 }
 
-QByteArray firstData(const QMimeData* mime, const QStringList& types) {
-    for (const QString& type : types)
-        if (mime->hasFormat(type)) return mime->data(type);
-    return {};
-}
-
-bool hasAny(const QMimeData* mime, const QStringList& types) {
-    for (const QString& type : types)
-        if (mime->hasFormat(type)) return true;
-    return false;
+// The data of the first of a format's types the offer holds; empty when it holds none.
+QByteArray offeredData(const QMimeData* mime, std::uint32_t format) {
+    const QString type = offeredType(mime, format);
+    return type.isEmpty() ? QByteArray() : mime->data(type);
 }
 
 QImage imageFrom(const QMimeData* mime) {
@@ -191,7 +184,8 @@ std::uint32_t RichEditWindow::bestFormatIn(const QMimeData* mime) const {
         registerClipboardFormat(base::kFormatEmbeddedObject), CF_BITMAP, CF_TEXT};
     for (std::uint32_t format : candidates) {
         assert(isPasteable(format));
-        if (format == CF_BITMAP ? !imageFrom(mime).isNull() : hasAny(mime, readTypes(format))) return format;
+        if (format == CF_BITMAP ? !imageFrom(mime).isNull() : !offeredType(mime, format).isEmpty())
+            return format;
     }
     return 0;
 }
@@ -203,7 +197,7 @@ bool RichEditWindow::canPaste(std::uint32_t clipboardFormat) const {
     if (!isPasteable(clipboardFormat)) return false;
     if (base::isBitmapFormat(clipboardFormat))
         return mime->hasImage() || mime->hasFormat(QString::fromLatin1(base::kMimePng));
-    return hasAny(mime, readTypes(clipboardFormat));
+    return !offeredType(mime, clipboardFormat).isEmpty();
 }
 
 bool RichEditWindow::pasteSpecial(std::uint32_t clipboardFormat, std::uint32_t) {
@@ -241,13 +235,13 @@ std::optional<RichEditWindow::Incoming> RichEditWindow::readIncoming(const QMime
     }
     if (base::isTextFormat(format)) {
         QString text = mime->text();
-        if (text.isEmpty()) text = QString::fromUtf8(firstData(mime, readTypes(format)));
+        if (text.isEmpty()) text = QString::fromUtf8(offeredData(mime, format));
         const QByteArray utf8 = text.toUtf8();
         model = plainTextModel(std::string(utf8.constData(), std::size_t(utf8.size())), false,
                                insertionFormat(), fromQtBlockFormat(textCursor().block()));
         in.takesPlaceFormats = true;
     } else {
-        const QByteArray data = firstData(mime, readTypes(format));
+        const QByteArray data = offeredData(mime, format);
         if (data.isEmpty()) return std::nullopt;
         rtf::ReadStatus status;
         model = rtf::readRtf(std::string_view(data.constData(), std::size_t(data.size())), &status);

@@ -35,7 +35,14 @@ struct CharRange {
 struct EditStream {
     std::function<std::uint32_t(char* buffer, std::int32_t size, std::int32_t* transferred)> callback;
     std::uint32_t error = 0;
+    // A load of the whole text that the callback may stop with kStreamCancelled: the new text is
+    // built apart and replaces the old only once the stream has ended; cancelled, the document,
+    // its selection, undo history and modified flag stay exactly as they were.
+    bool cancellable = false;
 };
+
+// The callback's answer that stops a cancellable load (the errno value of a cancelled operation).
+inline constexpr std::uint32_t kStreamCancelled = 125;
 
 // What to measure or draw with formatRange: rc and rcPage in twips; painter draws (render, and
 // displayBand later) on its device, scaled from twips by the device's logical resolution. The text
@@ -179,6 +186,12 @@ public:
     // searching up (no FR_DOWN) goes from cpMin back to cpMax.
     virtual int findTextEx(std::uint32_t flags, int cpMin, int cpMax, const std::string& text,
                            CharRange* found) const = 0;
+    // Replaces every match that findTextEx would find in the same span, one after another in its
+    // direction (matches never overlap, and what is inserted is never searched again), as one edit:
+    // one undo step and one EN_CHANGE. Replacements the text limit has no room for are left out
+    // (EN_MAXTEXT). Returns how many were made; last gets the last one made, as it stands after all.
+    virtual int replaceAll(std::uint32_t flags, int cpMin, int cpMax, const std::string& text,
+                           const std::string& replacement, CharRange* last) = 0;
 
     // ---- selection and lines ----
     virtual CharRange exGetSel() const = 0;

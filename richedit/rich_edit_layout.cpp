@@ -3,6 +3,7 @@
 #include "richedit/rich_edit_window.h"
 
 #include "richedit/format_properties.h"
+#include "richedit/list_labels.h"
 #include "richedit/object_handler.h"
 #include "richedit/rich_edit_internal.h"
 
@@ -21,14 +22,16 @@ namespace richedit {
 RichEditWindow::~RichEditWindow() = default;
 
 bool RichEditWindow::setTargetDevice(QPaintDevice*, int lineWidthTwips) {
-    if (lineWidthTwips == 1) {
-        setLineWrapMode(QTextEdit::NoWrap);
-    } else if (lineWidthTwips <= 0) {
-        setLineWrapMode(QTextEdit::WidgetWidth);
-    } else {
-        setLineWrapMode(QTextEdit::FixedPixelWidth);
-        setLineWrapColumnOrWidth(std::max(1, int(std::lround(twipsToPixels(lineWidthTwips)))));
-    }
+    relayoutWithFinitePages([&] {
+        if (lineWidthTwips == 1) {
+            setLineWrapMode(QTextEdit::NoWrap);
+        } else if (lineWidthTwips <= 0) {
+            setLineWrapMode(QTextEdit::WidgetWidth);
+        } else {
+            setLineWrapMode(QTextEdit::FixedPixelWidth);
+            setLineWrapColumnOrWidth(std::max(1, int(std::lround(twipsToPixels(lineWidthTwips)))));
+        }
+    });
     return true;
 }
 
@@ -59,6 +62,7 @@ void drawBand(QPainter* painter, QTextDocument* clone, const QRect& rcTwips, qre
     context.clip = QRectF(0, top, width, bottom - top);
     context.palette.setColor(QPalette::Text, Qt::black);
     clone->documentLayout()->draw(painter, context);
+    paintListLabels(*painter, *clone, context.clip, Qt::black);
     painter->restore();
 }
 
@@ -84,7 +88,9 @@ int RichEditWindow::formatRange(FormatRange* range, bool render) {
         registerObjectHandler(*cache.clone);
         cache.clone->setDocumentMargin(0);
         cache.clone->setUseDesignMetrics(true);
-        cache.clone->setTextWidth(twipsToPixels(widthTwips));
+        // Pages as tall as the window's (the clone's own would be endless): a band is measured
+        // from line positions, and only a document taller than such a page sees its one gap.
+        cache.clone->setPageSize(QSizeF(twipsToPixels(widthTwips), kLayoutPageHeight));
         cache.revision = document()->revision();
         cache.widthTwips = widthTwips;
     }

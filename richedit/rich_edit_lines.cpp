@@ -39,7 +39,8 @@ void RichEditWindow::layoutHiddenWindow() const {
     const int barWidth = verticalScrollBar()->sizeHint().width();
     const int narrowWidth = std::max(0, fullWidth - barWidth);
     auto layOutAt = [&](int width) {
-        if (doc->textWidth() != width) doc->setTextWidth(width);
+        if (doc->textWidth() != width || doc->pageSize().height() != kLayoutPageHeight)
+            doc->setPageSize(QSizeF(width, kLayoutPageHeight));
     };
     if (policy == Qt::ScrollBarAlwaysOn) {
         layOutAt(narrowWidth);
@@ -57,7 +58,31 @@ void RichEditWindow::showEvent(QShowEvent* event) {
     // when it merely matches what the window had before it was hidden and resized.
     m_hiddenLayout = HiddenLayoutKey{};
     if (lineWrapMode() == QTextEdit::WidgetWidth && document()->textWidth() != viewport()->width())
-        document()->setTextWidth(viewport()->width());
+        document()->setPageSize(QSizeF(viewport()->width(), kLayoutPageHeight));
+    keepPagesFinite();
+}
+
+void RichEditWindow::resizeEvent(QResizeEvent* event) {
+    relayoutWithFinitePages([&] { QTextEdit::resizeEvent(event); });
+}
+
+void RichEditWindow::keepPagesFinite() const {
+    QTextDocument* doc = document();
+    const QSizeF page = doc->pageSize();
+    // A null page (a window not yet shown) is laid out by nobody; leave it so.
+    if (page.isNull() || page.height() == kLayoutPageHeight) return;
+    doc->setPageSize(QSizeF(page.width(), kLayoutPageHeight));
+}
+
+void RichEditWindow::relayoutWithFinitePages(const std::function<void()>& relayout) {
+    QScrollBar* bar = verticalScrollBar();
+    const int value = bar->value();
+    // The part in view is laid out on the endless page before the page height comes back.
+    const bool deep = value + viewport()->height() >= kLayoutPageHeight;
+    if (deep) bar->setValue(0);
+    relayout();
+    keepPagesFinite();
+    if (deep) bar->setValue(value);
 }
 
 void RichEditWindow::ensureLayoutUpTo(int cp) const {

@@ -3,6 +3,7 @@
 #include "richedit/rich_edit_window.h"
 
 #include "richedit/document_stream.h"
+#include "richedit/engine_document.h"
 #include "richedit/format_conversion.h"
 #include "richedit/rich_edit_internal.h"
 
@@ -60,6 +61,7 @@ int RichEditWindow::streamIn(std::uint32_t format, EditStream& stream) {
         }
         return textLength() - kept;
     }
+    if (stream.cancellable) return loadApart(format, stream);
     {
         // Declared first, it wakes the highlighter after the scope has reported the load.
         QuietUrlHighlighter quiet(m_urlHighlighter);
@@ -70,6 +72,60 @@ int RichEditWindow::streamIn(std::uint32_t format, EditStream& stream) {
         }
     }
     return textLength();
+}
+
+int RichEditWindow::loadApart(std::uint32_t format, EditStream& stream) {
+    // Built where nothing lays it out or paints it: the window goes on showing (and painting) the
+    // old text while the host runs events between the stream's pieces.
+    auto* fresh = new EngineDocument(this);
+    fresh->setPageSize(QSizeF(0, 0));
+    prepareEngineDocument(*fresh, m_defaultFormat);
+    fresh->setDefaultTextOption(document()->defaultTextOption());
+    fresh->setUndoRedoEnabled(false);
+    // Given while the document is empty, the highlighter has nothing to go over at once.
+    UrlHighlighter* highlighter = m_urlHighlighter ? new UrlHighlighter(fresh) : nullptr;
+    QuietUrlHighlighter quiet(highlighter);
+    QTextCursor cursor(fresh);
+    DocumentSink::Options options;
+    options.limit = textRoom(textLength());
+    if (m_styles & ES_UPPERCASE)
+        options.entered = [this](QString text) { return enteredText(std::move(text)); };
+    const bool truncated = richedit::streamIntoDocument(cursor, DocumentSink::Mode::Load, format,
+                                                        m_defaultFormat, plainParaFormat(), options, stream);
+    if (stream.error == kStreamCancelled) {
+        delete fresh; // the highlighter with it
+        return textLength();
+    }
+    QTextDocument* old = document();
+    {
+        EditScope scope(*this, Edit::Load);
+        adoptDocument(fresh);
+        m_urlHighlighter = highlighter;
+        m_contentChanged = true;
+        if (truncated) scope.limitReached();
+        quiet.highlightCandidates();
+        setTextCursor(QTextCursor(fresh));
+    }
+    // The old highlighter goes with its document.
+    delete old;
+    return textLength();
+}
+
+void RichEditWindow::adoptDocument(QTextDocument* fresh) {
+    QTextDocument* old = document();
+    disconnect(old, nullptr, this, nullptr);
+    disconnect(old->documentLayout(), nullptr, this, nullptr);
+    m_formatCache.reset();
+    setDocument(fresh);
+    connect(fresh, &QTextDocument::contentsChange, this, &RichEditWindow::onContentsChange);
+    connect(fresh, &QTextDocument::contentsChanged, this, &RichEditWindow::onContentsChanged);
+    connect(fresh, &QTextDocument::undoCommandAdded, this, &RichEditWindow::onUndoCommandAdded);
+    watchPageSize();
+    m_hiddenLayout = HiddenLayoutKey{};
+    if (isVisible())
+        keepPagesFinite();
+    else
+        fresh->setPageSize(QSizeF(0, 0)); // laid out once the window has its size, as at the start
 }
 
 int RichEditWindow::streamOut(std::uint32_t format, EditStream& stream) {

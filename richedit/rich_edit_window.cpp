@@ -1,10 +1,11 @@
-// The engine window: set-up, text, selection, find, input and notifications.
+// The engine window: set-up, text, selection, input and notifications (find: rich_edit_find.cpp).
 #include "richedit/rich_edit_window.h"
 
 #include "richedit/document_stream.h"
 #include "richedit/engine_document.h"
 #include "richedit/engine_loader.h"
 #include "richedit/format_conversion.h"
+#include "richedit/list_labels.h"
 #include "richedit/object_handler.h"
 #include "richedit/rich_edit_internal.h"
 #include "richedit/table_text.h"
@@ -13,6 +14,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -53,6 +56,7 @@ RichEditWindow::RichEditWindow(QWidget* parent, std::uint32_t styles, int versio
     connect(doc, &QTextDocument::contentsChange, this, &RichEditWindow::onContentsChange);
     connect(doc, &QTextDocument::contentsChanged, this, &RichEditWindow::onContentsChanged);
     connect(doc, &QTextDocument::undoCommandAdded, this, &RichEditWindow::onUndoCommandAdded);
+    watchPageSize();
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichEditWindow::onSelectionMaybeChanged);
     connect(this, &QTextEdit::selectionChanged, this, &RichEditWindow::onSelectionMaybeChanged);
 
@@ -66,6 +70,16 @@ RichEditWindow::RichEditWindow(QWidget* parent, std::uint32_t styles, int versio
     }
     m_lastSel = selection();
     m_lastSelType = selectionType();
+}
+
+void RichEditWindow::watchPageSize() {
+    // QTextEdit makes the page endless again whenever it relays the text out, also where no
+    // override sees it (a scroll bar that comes or goes changes the viewport's width). Its layout
+    // reports a new size soon after; the page height comes back then, from the event loop, since
+    // the layout is in the middle of its work when it reports.
+    connect(
+        document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+        [this] { keepPagesFinite(); }, Qt::QueuedConnection);
 }
 
 // ---- set-up ---------------------------------------------------------------------------------
@@ -203,6 +217,18 @@ void RichEditWindow::scrollContentsBy(int dx, int dy) {
     if (dx) notify(EN_HSCROLL);
 }
 
+// List labels are drawn here, over what Qt drew (list_labels.h).
+void RichEditWindow::paintEvent(QPaintEvent* event) {
+    QTextEdit::paintEvent(event);
+    const QScrollBar* h = horizontalScrollBar();
+    const QPoint offset(isRightToLeft() ? h->maximum() - h->value() : h->value(),
+                        verticalScrollBar()->value());
+    QPainter painter(viewport());
+    painter.translate(-offset);
+    paintListLabels(painter, *document(), QRectF(event->rect().translated(offset)),
+                    palette().color(QPalette::Text));
+}
+
 // ---- text -----------------------------------------------------------------------------------
 
 int RichEditWindow::textLength() const {
@@ -256,77 +282,6 @@ void RichEditWindow::replaceSel(const std::string& utf8, bool canUndo) {
 
 std::uint32_t RichEditWindow::getTextMode() const {
     return TM_RICHTEXT | TM_MULTILEVELUNDO | TM_MULTICODEPAGE;
-}
-
-// ---- find -----------------------------------------------------------------------------------
-
-namespace {
-
-bool isWordChar(QChar c) {
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c.isMark();
-}
-
-} // namespace
-
-static_assert(kNoPos == -1, "findTextEx answers the message's -1 for nothing found");
-
-int RichEditWindow::findTextEx(std::uint32_t flags, int cpMin, int cpMax, const std::string& text,
-                               CharRange* found) const {
-    if (found) *found = CharRange{kNoPos, kNoPos};
-    if (text.empty()) return kNoPos;
-    QString needle = QString::fromUtf8(text.data(), qsizetype(text.size()));
-    needle.replace(QLatin1String("\r\n"), QString(QChar::ParagraphSeparator));
-    needle.replace(QLatin1Char('\r'), QChar::ParagraphSeparator);
-    needle.replace(QLatin1Char('\n'), QChar::ParagraphSeparator);
-
-    const bool down = flags & FR_DOWN;
-    const Qt::CaseSensitivity cs = (flags & FR_MATCHCASE) ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    // cpMax -1 is as far as the search can go: the end of the text down, its start up.
-    const TextPos start = clampCp(cpMin);
-    const TextPos limit = clampCp(cpMax < 0 ? (down ? kTextEnd : 0) : cpMax);
-    // The searched span: [from, to) with the match wholly inside.
-    const TextPos from = down ? start : limit;
-    const TextPos to = down ? limit : start;
-    if (to - from < needle.size()) return kNoPos;
-
-    const QString haystack = searchableText(*document());
-    auto wholeWordAt = [&](int at) {
-        const int end = at + int(needle.size());
-        const bool leftOk = at == 0 || !isWordChar(haystack.at(at - 1)) || !isWordChar(needle.front());
-        const bool rightOk =
-            end >= haystack.size() || !isWordChar(haystack.at(end)) || !isWordChar(needle.back());
-        return leftOk && rightOk;
-    };
-    TextPos at = kNoPos;
-    if (down) {
-        TextPos pos = from;
-        while (true) {
-            pos = TextPos(haystack.indexOf(needle, pos, cs));
-            if (pos < 0 || pos + needle.size() > to) {
-                pos = kNoPos;
-                break;
-            }
-            if (!(flags & FR_WHOLEWORD) || wholeWordAt(pos)) break;
-            ++pos;
-        }
-        at = pos;
-    } else {
-        TextPos pos = to - TextPos(needle.size());
-        while (pos >= from) {
-            pos = TextPos(haystack.lastIndexOf(needle, pos, cs));
-            if (pos < from) {
-                pos = kNoPos;
-                break;
-            }
-            if (!(flags & FR_WHOLEWORD) || wholeWordAt(pos)) break;
-            --pos;
-        }
-        at = pos >= from ? pos : kNoPos;
-    }
-    if (at == kNoPos) return kNoPos;
-    Q_ASSERT(at >= from && at + needle.size() <= to);
-    if (found) *found = CharRange{at, at + int(needle.size())};
-    return at;
 }
 
 // ---- selection ------------------------------------------------------------------------------

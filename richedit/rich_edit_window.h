@@ -1,5 +1,6 @@
 // The engine window: a QTextEdit that answers the rich-edit engine interface. One class, split by
-// concern over rich_edit_window.cpp (set-up, text, selection, find, input, notifications),
+// concern over rich_edit_window.cpp (set-up, text, selection, input, notifications),
+// rich_edit_find.cpp (find and replace-all),
 // rich_edit_edit.cpp (the edit path: its rules, undo and the modified flag) and
 // rich_edit_{stream,formats,lines,layout,links,clipboard_ops,objects}.cpp.
 #pragma once
@@ -63,6 +64,8 @@ public:
     std::uint32_t getTextMode() const override;
     int findTextEx(std::uint32_t flags, int cpMin, int cpMax, const std::string& text,
                    CharRange* found) const override;
+    int replaceAll(std::uint32_t flags, int cpMin, int cpMax, const std::string& text,
+                   const std::string& replacement, CharRange* last) override;
 
     // ---- selection and lines ----
     CharRange exGetSel() const override;
@@ -134,7 +137,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -278,8 +283,24 @@ private:
     // selection) as it arrives.
     void streamIntoDocument(EditScope& scope, std::uint32_t format, EditStream& stream, bool overSelection);
     rtf::ParaFormat plainParaFormat() const; // what loaded text paragraphs get
+    // A cancellable load: into a document of its own, which replaces the window's only once the
+    // stream ended without being cancelled.
+    int loadApart(std::uint32_t format, EditStream& stream);
+    // The window shows and edits `fresh` from now on; the old document stays to its owner.
+    void adoptDocument(QTextDocument* fresh);
 
     // Lines (rich_edit_lines.cpp).
+    // QTextEdit lays the text out on one endless page (its height -1) whenever it relays it out,
+    // and Qt's layout stops advancing at that page's bottom (8,388,607 px): a taller document
+    // never finishes. Pages of kLayoutPageHeight move on; QFixed still holds four times the y.
+    static constexpr qreal kLayoutPageHeight = 4194304;
+    // Gives the document pages of that height again after anything made its page endless.
+    void keepPagesFinite() const;
+    void watchPageSize();
+    // Lets QTextEdit relay the text out (it lays out the part in view at once, on the endless
+    // page), with the view moved to the top first when that part lies below the endless page's
+    // bottom, and back after.
+    void relayoutWithFinitePages(const std::function<void()>& relayout);
     void ensureLayoutUpTo(int cp) const;
     // Lays the document out at the width the viewport will have while the window is hidden.
     void layoutHiddenWindow() const;

@@ -42,8 +42,27 @@ rtf::ParagraphEnd TableBreaks::endOf(const QTextBlock& block) {
     if (ch != kCellStart && ch != kFrameEnd) return rtf::ParagraphEnd::Paragraph;
     const Place place = placeOf(block);
     if (!place.table || place.cell.lastPosition() != mark) return rtf::ParagraphEnd::Paragraph;
-    return place.cell.column() + place.cell.columnSpan() >= place.table->columns() ? rtf::ParagraphEnd::Row
-                                                                                   : rtf::ParagraphEnd::Cell;
+    return place.cell.column() >= lastColumnOf(place.table, place.cell.row()) ? rtf::ParagraphEnd::Row
+                                                                              : rtf::ParagraphEnd::Cell;
+}
+
+int TableBreaks::lastColumnOf(QTextTable* table, int row) {
+    if (m_endTable != table || m_endRow != row) {
+        m_endTable = table;
+        m_endRow = row;
+        m_lastColumn = lastColumnStartingIn(*table, row);
+    }
+    return m_lastColumn;
+}
+
+int lastColumnStartingIn(const QTextTable& table, int row) {
+    for (int column = table.columns() - 1; column >= 0;) {
+        const QTextTableCell cell = table.cellAt(row, column);
+        if (!cell.isValid()) return -1;
+        if (cell.row() == row) return cell.column();
+        column = cell.column() - 1;
+    }
+    return -1;
 }
 
 std::shared_ptr<const rtf::TableRow> TableBreaks::rowOf(const QTextBlock& block) {
@@ -106,13 +125,16 @@ int cellBreakCount(const QTextDocument& doc) {
         const QTextTable* table = qobject_cast<QTextTable*>(f);
         if (!table) continue;
         for (int r = 0; r < table->rows(); ++r) {
+            int starting = 0;
             for (int c = 0; c < table->columns();) {
                 const QTextTableCell cell = table->cellAt(r, c);
                 if (!cell.isValid()) break;
-                c += std::max(1, cell.columnSpan());
-                // Cells spanning rows from above start in another row: only cells of this row count.
-                if (cell.row() == r && c < table->columns()) ++count;
+                c = cell.column() + std::max(1, cell.columnSpan());
+                // Cells merged down from above start in another row: only cells of this row count.
+                if (cell.row() == r) ++starting;
             }
+            // Every cell of the row but its last ends with a tab.
+            count += std::max(0, starting - 1);
         }
     }
     return count;

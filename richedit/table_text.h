@@ -1,10 +1,10 @@
 // How the engine's text runs through tables. QTextDocument gives each table cell a block of its own,
 // ended by a frame character (U+FDD0 between cells, U+FDD1 after the last) where other blocks end
 // with U+2029. Each of those counts one position, like a paragraph mark, so positions stay those of
-// the QTextDocument; as text, a mark that ends a cell followed by another cell of its row reads as
-// a tab, and every other mark (the end of a row, of a paragraph, of a paragraph inside a cell) as a
-// paragraph break. A table always has a paragraph before it and one after it (Qt's own rule), if
-// only an empty one.
+// the QTextDocument; as text, a mark that ends a cell followed by another cell of its row (one that
+// starts in the row: a cell merged down belongs to its first row) reads as a tab, and every other mark (the
+// end of a row, of a paragraph, of a paragraph inside a cell) as a paragraph break. A table always has a
+// paragraph before it and one after it (Qt's own rule), if only an empty one.
 #pragma once
 
 #include "richedit/rtf/rtf_table.h"
@@ -42,13 +42,22 @@ private:
         QTextTableCell cell;
     };
     Place placeOf(const QTextBlock& block);
+    // The column of the last cell that starts in the table's row (cells merged down from above do
+    // not end the row).
+    int lastColumnOf(QTextTable* table, int row);
 
     const QTextDocument& m_doc;
     bool m_any = false;
     QPointer<QTextTable> m_rowTable;
     int m_row = -1;
     std::shared_ptr<const rtf::TableRow> m_rowDefinition;
+    QPointer<QTextTable> m_endTable;
+    int m_endRow = -1;
+    int m_lastColumn = -1;
 };
+
+// The column of the last cell that starts in the table's row, or -1.
+int lastColumnStartingIn(const QTextTable& table, int row);
 
 // The engine's text of [from, to) (positions clamped and ordered by the caller): marks as "\r" or a
 // tab as above, line breaks as "\v", objects as U+FFFC.

@@ -21,23 +21,25 @@ void clearFileError() {
 
 } // namespace
 
-void newDocument(IRichTextDocument& document, bool& streaming) {
+void newDocument(IRichTextDocument& document, StreamingFlag& streaming) {
     document.SaveIfModified();
-    StreamingScope scope(streaming);
+    const auto scope = streaming.hold();
     document.LoadEmpty();
 }
 
 int loadFileCommand(IRichTextControl& control, IRichTextDocument& document, const char* name,
-                    bool& streaming) {
+                    StreamingFlag& streaming) {
     document.SaveIfModified();
-    StreamingScope scope(streaming);
+    const auto scope = streaming.hold();
     clearFileError();
     if (document.Kind() == DocumentKind::File) {
         const std::string before = document.FileName();
         document.SetFileName(name);
         const int bytes = document.Load();
-        // The file could not be read: the document keeps its old name (and its text).
-        if (fileErrorSet()) document.SetFileName(before.c_str());
+        // The file could not be read, or the user stopped the load: the document keeps its old
+        // name (and its text).
+        auto* ours = dynamic_cast<RichTextDocument*>(&document);
+        if (fileErrorSet() || (ours && ours->lastLoadCancelled())) document.SetFileName(before.c_str());
         return bytes;
     }
     const int bytes = document.LoadFromFile(name ? name : "", true);
@@ -72,8 +74,9 @@ int saveFileCommand(IRichTextControl& control, IRichTextDocument& document, cons
     return bytes;
 }
 
-void loadFromPlace(IRichTextDocument& document, const platform::BoundVariable& variable, bool& streaming) {
-    StreamingScope scope(streaming);
+void loadFromPlace(IRichTextDocument& document, const platform::BoundVariable& variable,
+                   StreamingFlag& streaming) {
+    const auto scope = streaming.hold();
     if (variable.isBound())
         document.Load();
     else
@@ -82,7 +85,7 @@ void loadFromPlace(IRichTextDocument& document, const platform::BoundVariable& v
 
 void switchDocumentKind(std::unique_ptr<IRichTextDocument>& document, DocumentKind kind,
                         IRichTextControl& control, const platform::BoundVariable& variable,
-                        richedit::IRichEditEngine* engine, bool& streaming) {
+                        richedit::IRichEditEngine* engine, StreamingFlag& streaming) {
     if (document && document->Kind() == kind) return;
     if (document) document->SaveIfModified();
     document.reset();
@@ -92,12 +95,12 @@ void switchDocumentKind(std::unique_ptr<IRichTextDocument>& document, DocumentKi
 
 void rebindDocument(std::unique_ptr<IRichTextDocument>& document, IRichTextControl& control,
                     const platform::BoundVariable& variable, richedit::IRichEditEngine* engine,
-                    bool& streaming) {
+                    StreamingFlag& streaming) {
     const DocumentKind kind = document ? document->Kind() : DocumentKind::Variable;
     if (document) document->SaveIfModified();
     document.reset();
     {
-        StreamingScope scope(streaming);
+        const auto scope = streaming.hold();
         if (IRichTextEdit* edit = control.GetEdit())
             if (ISelection* selection = edit->GetSelection()) selection->SelectNone();
     }

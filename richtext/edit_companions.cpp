@@ -2,7 +2,6 @@
 // the two scroll bars (a position in the caller's own range) and the page layout.
 #include "richtext/edit_object.h"
 
-#include "richtext/host_control.h"
 #include "richtext/text_buffers.h"
 
 #include "platform/printer.h"
@@ -83,32 +82,31 @@ int ScrollBar::bar() const {
 }
 
 void ScrollBar::Show() {
-    RichTextControl* host = m_edit.host();
-    if (!m_edit.hasWindow() || !host) return;
+    if (!m_edit.hasWindow()) return;
+    IEditHost& host = m_edit.host();
     if (m_min == m_max) {
         m_min = 0;
         m_max = 255;
     }
-    if (host->windowStyle() & styleBit()) return;
+    if (host.windowStyle() & styleBit()) return;
     m_edit.engine().showScrollBar(bar(), true);
-    host->setWindowStyle(styleBit(), true);
+    host.setWindowStyle(styleBit(), true);
     m_edit.engine().setOptions(ECOOP_OR, optionBit());
-    host->refreshLayout();
+    host.refreshLayout();
 }
 
 void ScrollBar::Hide() {
-    RichTextControl* host = m_edit.host();
-    if (!m_edit.hasWindow() || !host || !(host->windowStyle() & styleBit())) return;
+    IEditHost& host = m_edit.host();
+    if (!m_edit.hasWindow() || !(host.windowStyle() & styleBit())) return;
     m_edit.engine().showScrollBar(bar(), false);
-    host->setWindowStyle(styleBit(), false);
+    host.setWindowStyle(styleBit(), false);
     m_edit.engine().setOptions(ECOOP_AND, ~optionBit());
-    host->refreshLayout();
+    host.refreshLayout();
 }
 
 bool ScrollBar::IsShown() {
-    RichTextControl* host = m_edit.host();
-    if (!m_edit.hasWindow() || !host) return true;
-    return host->windowStyle() & styleBit();
+    if (!m_edit.hasWindow()) return true;
+    return m_edit.host().windowStyle() & styleBit();
 }
 
 void ScrollBar::GetRange(std::int32_t* min, std::int32_t* max) {
@@ -146,8 +144,7 @@ void ScrollBar::SetPosition(std::int32_t value) {
         }
     }
     // The scroll has ended: a transparent control shows what lies behind it anew.
-    if (RichTextControl* host = m_edit.host(); host && (host->attributes() & Attribute::Transparent))
-        host->Redraw();
+    if (m_edit.host().attributes() & Attribute::Transparent) m_edit.control()->Redraw();
 }
 
 // ---- page layout ---------------------------------------------------------------------------------

@@ -76,7 +76,7 @@ void RichTextEdit::ReapplyTarget() {
 // ---- the report variant ---------------------------------------------------------------------------
 
 IRichTextEdit* ReportRichTextEdit::Clone() {
-    auto* copy = new ReportRichTextEdit(); // starts with the report's target kind, wrap mode and unit
+    auto* copy = new ReportRichTextEdit(m_host); // starts with the report's target kind, wrap mode and unit
     copy->m_verticalBar.copyRange(m_verticalBar);
     copy->m_horizontalBar.copyRange(m_horizontalBar);
     copy->m_pageLayout.copyValues(m_pageLayout);

@@ -3,7 +3,7 @@
 // edit_companions.cpp.
 #include "richtext/edit_object.h"
 
-#include "richtext/host_control.h"
+#include "richtext/document_kinds.h"
 #include "richtext/paragraph_format.h"
 #include "richtext/process_state.h"
 #include "richtext/text_buffers.h"
@@ -15,7 +15,7 @@ namespace richtext {
 
 using namespace richedit;
 
-RichTextEdit::RichTextEdit(EditVariant variant) : m_variant(variant) {
+RichTextEdit::RichTextEdit(IEditHost& host, EditVariant variant) : m_host(host), m_variant(variant) {
     if (variant == EditVariant::Report) {
         m_targetKind = kPrinterDevice;
         m_wrapMode = kWrapToWidth;
@@ -25,17 +25,13 @@ RichTextEdit::RichTextEdit(EditVariant variant) : m_variant(variant) {
 
 RichTextEdit::~RichTextEdit() = default;
 
-IRichTextEdit* makeRichTextEdit(EditVariant variant) {
-    if (variant == EditVariant::Report) return new ReportRichTextEdit();
-    return new RichTextEdit(EditVariant::Window);
+IRichTextEdit* makeRichTextEdit(IEditHost& host, EditVariant variant) {
+    if (variant == EditVariant::Report) return new ReportRichTextEdit(host);
+    return new RichTextEdit(host, EditVariant::Window);
 }
 
 bool RichTextEdit::hasWindow() {
     return m_control && m_hwnd && m_control->HasWindow();
-}
-
-RichTextControl* RichTextEdit::host() const {
-    return m_control ? m_control->GetControl() : nullptr;
 }
 
 void RichTextEdit::notify(std::uint32_t flags) {
@@ -65,7 +61,7 @@ void RichTextEdit::Init(IRichTextControl* control, EngineHandle hwnd, IRichTextE
 }
 
 IRichTextEdit* RichTextEdit::Clone() {
-    auto* copy = new RichTextEdit(EditVariant::Window);
+    auto* copy = new RichTextEdit(m_host, EditVariant::Window);
     copy->m_verticalBar.copyRange(m_verticalBar);
     copy->m_horizontalBar.copyRange(m_horizontalBar);
     copy->m_pageLayout.copyValues(m_pageLayout);
@@ -85,8 +81,7 @@ void RichTextEdit::Destroy() {
 // ---- text and document ---------------------------------------------------------------------------
 
 int RichTextEdit::GetFileName(int size, char* buffer) {
-    RichTextControl* h = host();
-    return copyTerminated(buffer, size, h ? h->document().FileName() : "");
+    return copyTerminated(buffer, size, initialised() ? m_host.document().FileName() : "");
 }
 
 int RichTextEdit::TextLength() {
@@ -96,42 +91,39 @@ int RichTextEdit::TextLength() {
 }
 
 int RichTextEdit::GetText(int size, char* buffer, std::uint32_t format) {
-    RichTextControl* h = host();
-    if (!h || !buffer || size <= 0) return 0;
-    const int n = std::clamp(h->document().SaveToBuffer(size, buffer, format), 0, size);
+    if (!initialised() || !buffer || size <= 0) return 0;
+    const int n = std::clamp(m_host.document().SaveToBuffer(size, buffer, format), 0, size);
     std::memset(buffer + n, ' ', std::size_t(size - n));
     return n;
 }
 
 int RichTextEdit::GetTextZ(int size, char* buffer, std::uint32_t format) {
-    RichTextControl* h = host();
     if (!buffer || size <= 0) return 0;
     int n = 0;
-    if (h && size > 1) n = std::clamp(h->document().SaveToBuffer(size - 1, buffer, format), 0, size - 1);
+    if (initialised() && size > 1)
+        n = std::clamp(m_host.document().SaveToBuffer(size - 1, buffer, format), 0, size - 1);
     buffer[n] = '\0';
     return n;
 }
 
 int RichTextEdit::GetTextP(int size, char* buffer, std::uint32_t format) {
-    RichTextControl* h = host();
     if (!buffer || size <= 0) return 0;
     const int room = std::min(size - 1, 255);
     int n = 0;
-    if (h && room > 0) n = std::clamp(h->document().SaveToBuffer(room, buffer + 1, format), 0, room);
+    if (initialised() && room > 0)
+        n = std::clamp(m_host.document().SaveToBuffer(room, buffer + 1, format), 0, room);
     buffer[0] = char(std::uint8_t(n));
     return n;
 }
 
 std::string RichTextEdit::GetTextAsString(std::uint32_t format) {
-    RichTextControl* h = host();
     std::string text;
-    if (!h || h->document().SaveToString(format, text) == 0) return std::string();
+    if (!initialised() || m_host.document().SaveToString(format, text) == 0) return std::string();
     return text;
 }
 
 int RichTextEdit::SaveDocument() {
-    RichTextControl* h = host();
-    return h ? h->document().Save() : 0;
+    return initialised() ? m_host.document().Save() : 0;
 }
 
 // ---- editing state -------------------------------------------------------------------------------
@@ -183,8 +175,7 @@ int RichTextEdit::RedoType() {
 }
 
 bool RichTextEdit::IsModified() {
-    RichTextControl* h = host();
-    return h && h->changeCount() != 0;
+    return initialised() && m_host.changeCount() != 0;
 }
 
 void RichTextEdit::SetModified(bool flag) {
@@ -194,12 +185,11 @@ void RichTextEdit::SetModified(bool flag) {
 }
 
 void RichTextEdit::SetSaveFormat(std::uint32_t format) {
-    if (RichTextControl* h = host()) h->document().SetSaveFormat(format);
+    if (initialised()) m_host.document().SetSaveFormat(format);
 }
 
 std::uint32_t RichTextEdit::GetSaveFormat() {
-    RichTextControl* h = host();
-    return h ? h->document().GetSaveFormat() : 0;
+    return initialised() ? m_host.document().GetSaveFormat() : 0;
 }
 
 bool RichTextEdit::IsRichText() {
@@ -303,23 +293,20 @@ bool RichTextEdit::InsertObject() {
 // ---- look and options ----------------------------------------------------------------------------
 
 void RichTextEdit::SetBoxed(bool flag) {
-    RichTextControl* h = host();
-    if (!h) return;
-    h->setAttribute(Attribute::Boxed, flag);
-    h->Refresh();
+    if (!initialised()) return;
+    m_host.setAttribute(Attribute::Boxed, flag);
+    m_control->Refresh();
 }
 
 bool RichTextEdit::GetBoxed() {
-    RichTextControl* h = host();
-    return h && (h->attributes() & Attribute::Boxed);
+    return initialised() && (m_host.attributes() & Attribute::Boxed);
 }
 
 void RichTextEdit::SetFlat(bool flag) {
-    RichTextControl* h = host();
     m_flag4000 = flag;
-    if (!h) return;
-    h->setAttribute(Attribute::Flat, flag);
-    h->Refresh();
+    if (!initialised()) return;
+    m_host.setAttribute(Attribute::Flat, flag);
+    m_control->Refresh();
 }
 
 bool RichTextEdit::GetFlat() {
@@ -327,16 +314,14 @@ bool RichTextEdit::GetFlat() {
 }
 
 void RichTextEdit::SetTransparent(bool flag) {
-    RichTextControl* h = host();
-    if (!h) return;
-    h->setAttribute(Attribute::Transparent, flag);
-    h->applyTransparency();
-    h->Refresh();
+    if (!initialised()) return;
+    m_host.setAttribute(Attribute::Transparent, flag);
+    m_host.applyTransparency();
+    m_control->Refresh();
 }
 
 bool RichTextEdit::GetTransparent() {
-    RichTextControl* h = host();
-    return h && (h->attributes() & Attribute::Transparent);
+    return initialised() && (m_host.attributes() & Attribute::Transparent);
 }
 
 void RichTextEdit::SetAutoUrlDetect(bool flag) {
@@ -352,31 +337,23 @@ void RichTextEdit::SetUnit(int unit) {
 }
 
 bool RichTextEdit::GetAttribute400() {
-    RichTextControl* h = host();
-    return h && (h->attributes() & Attribute::Bit400);
+    return initialised() && (m_host.attributes() & Attribute::Bit400);
 }
 
 bool RichTextEdit::GetAttribute40() {
-    RichTextControl* h = host();
-    return h && (h->attributes() & Attribute::Bit40);
+    return initialised() && (m_host.attributes() & Attribute::Bit40);
 }
 
 void RichTextEdit::SetPosition(int x, int y, int width, int height) {
-    RichTextControl* h = host();
-    if (!h) return;
-    h->setProperty(platform::PropId::XPos, x);
-    h->setProperty(platform::PropId::YPos, y);
-    h->setProperty(platform::PropId::Width, width);
-    h->setProperty(platform::PropId::Height, height);
+    if (initialised()) m_host.setPlace({x, y, width, height});
 }
 
 void RichTextEdit::GetPosition(int* x, int* y, int* width, int* height) {
-    RichTextControl* h = hasWindow() ? host() : nullptr;
-    auto read = [h](platform::PropId id) { return h ? h->getProperty(id).toInt32() : 0; };
-    if (x) *x = read(platform::PropId::XPos);
-    if (y) *y = read(platform::PropId::YPos);
-    if (width) *width = read(platform::PropId::Width);
-    if (height) *height = read(platform::PropId::Height);
+    const ControlPlace place = hasWindow() ? m_host.place() : ControlPlace{};
+    if (x) *x = place.x;
+    if (y) *y = place.y;
+    if (width) *width = place.width;
+    if (height) *height = place.height;
 }
 
 } // namespace richtext

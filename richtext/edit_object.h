@@ -1,8 +1,11 @@
 // The edit object behind IRichTextEdit, with its embedded selection, scroll bars and page layout.
 // The window variant serves controls on windows; the report variant lays lines out as they will
-// print and leaves layout to the control. Both talk to the engine through the control's filter.
+// print and leaves layout to the control. Both talk to the engine through the control's filter, to
+// the control through its public interface (given by Init) and through the IEditHost it was made
+// with.
 #pragma once
 
+#include "richtext/edit_host.h"
 #include "richtext/rich_text_control.h"
 
 #include "richedit/rich_edit_engine.h"
@@ -13,7 +16,6 @@
 namespace richtext {
 
 class RichTextEdit;
-class RichTextControl;
 
 class Selection final : public ISelection {
 public:
@@ -99,7 +101,8 @@ enum class EditVariant { Window, Report };
 
 class RichTextEdit : public IRichTextEdit {
 public:
-    explicit RichTextEdit(EditVariant variant = EditVariant::Window);
+    // The edit object serves the control behind `host` for its whole life (its clones too).
+    explicit RichTextEdit(IEditHost& host, EditVariant variant = EditVariant::Window);
 
     void Init(IRichTextControl* control, EngineHandle hwnd, IRichTextEdit* templ) override;
     IRichTextEdit* Clone() override;
@@ -192,8 +195,10 @@ public:
     // For the companions and the control.
     bool hasWindow();
     bool writable() { return hasWindow() && !IsReadOnly(); }
+    // Init has given the control: until then every request answers neutrally.
+    bool initialised() const { return m_control != nullptr; }
     IRichTextControl* control() const { return m_control; }
-    RichTextControl* host() const;
+    IEditHost& host() const { return m_host; }
     richedit::IRichEditEngine& engine() { return *m_hwnd; }
     // The unit a measurement argument means (kDefaultUnit: the edit object's own).
     int resolveUnit(int unit) const { return unit == kDefaultUnit ? m_unit : unit; }
@@ -209,6 +214,7 @@ protected:
     void notify(std::uint32_t flags);
     std::string lineText(int line);
 
+    IEditHost& m_host;
     EditVariant m_variant;
     IRichTextControl* m_control = nullptr;
     EngineHandle m_hwnd = nullptr;
@@ -231,7 +237,7 @@ protected:
 // Lines are counted as they will print, and the layout follows the control, not the caller.
 class ReportRichTextEdit final : public RichTextEdit {
 public:
-    ReportRichTextEdit() : RichTextEdit(EditVariant::Report) {}
+    explicit ReportRichTextEdit(IEditHost& host) : RichTextEdit(host, EditVariant::Report) {}
     IRichTextEdit* Clone() override;
     int LineCount() override;
     int GetLineText(int line, int size, char* buffer) override;
@@ -244,6 +250,6 @@ public:
 };
 
 // The edit object a control is made with; the report variant for controls on reports.
-IRichTextEdit* makeRichTextEdit(EditVariant variant);
+IRichTextEdit* makeRichTextEdit(IEditHost& host, EditVariant variant);
 
 } // namespace richtext

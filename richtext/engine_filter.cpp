@@ -57,6 +57,52 @@ bool askToInsertWhatFits(const TextLimitQuery& query) {
 
 } // namespace
 
+// ---- the request rules ------------------------------------------------------------------------
+// What a request does besides reaching the engine. Requests that set engine state count as a change
+// of the document (so a control whose options a program changed reads as modified, as the runtime
+// expects); requests that change what the window shows repaint a transparent control's backdrop.
+// Every request not named here passes through untouched.
+
+enum class EngineFilter::Request : int {
+    SetOptions,
+    SetTypographyOptions,
+    SetBackgroundColor,
+    SetBidiOptions,
+    SetOleCallback,
+    EmptyUndoBuffer,
+    SetReadOnly,
+    SetTargetDevice,
+    SetMargins,
+    StreamIn,
+};
+
+namespace {
+
+struct RequestRule {
+    bool countsAsChange;
+    bool redrawsTransparent;
+};
+
+// In the order of EngineFilter::Request.
+constexpr RequestRule kRequestRules[] = {
+    /* SetOptions */ {true, false},
+    /* SetTypographyOptions */ {true, false},
+    /* SetBackgroundColor */ {true, false},
+    /* SetBidiOptions */ {true, false},
+    /* SetOleCallback */ {true, false},
+    /* EmptyUndoBuffer */ {true, false},
+    /* SetReadOnly */ {true, false},
+    /* SetTargetDevice */ {true, true},
+    /* SetMargins */ {true, true},
+    /* StreamIn */ {false, true},
+};
+
+template <typename Request> const RequestRule& ruleOf(Request request) {
+    return kRequestRules[static_cast<int>(request)];
+}
+
+} // namespace
+
 EngineFilter::~EngineFilter() {
     if (hasEngine()) m_engine->setListener(nullptr);
 }
@@ -189,154 +235,63 @@ bool EngineFilter::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-// ---- requests -------------------------------------------------------------------------------------
-// Without the engine window every request answers neutrally.
+// ---- requests ---------------------------------------------------------------------------------
+// Requests without a rule pass through EngineRelay as they are; these are sent through ruled(),
+// which applies their row of kRequestRules. Undo and the modified flag have rules of their own.
 
-std::uint32_t EngineFilter::setEventMask(std::uint32_t mask) {
-    return hasEngine() ? m_engine->setEventMask(mask) : 0;
+template <typename Result, typename Send>
+Result EngineFilter::ruled(Request request, Result neutral, Send send) {
+    if (!hasEngine()) return neutral;
+    const RequestRule& rule = ruleOf(request);
+    if (rule.countsAsChange) m_changeCount += 1;
+    Result result = send(*m_engine);
+    if (rule.redrawsTransparent && m_host.isTransparent()) m_host.redrawTransparent();
+    return result;
 }
-std::uint32_t EngineFilter::getEventMask() const {
-    return hasEngine() ? m_engine->getEventMask() : 0;
-}
+
 std::uint32_t EngineFilter::setOptions(std::uint32_t operation, std::uint32_t options) {
-    if (!hasEngine()) return 0;
-    countStateChange();
-    return m_engine->setOptions(operation, options);
-}
-std::uint32_t EngineFilter::getOptions() const {
-    return hasEngine() ? m_engine->getOptions() : 0;
+    return ruled(Request::SetOptions, 0u,
+                 [&](IRichEditEngine& e) { return e.setOptions(operation, options); });
 }
 bool EngineFilter::setTypographyOptions(std::uint32_t options, std::uint32_t mask) {
-    if (!hasEngine()) return false;
-    countStateChange();
-    return m_engine->setTypographyOptions(options, mask);
-}
-std::uint32_t EngineFilter::getTypographyOptions() const {
-    return hasEngine() ? m_engine->getTypographyOptions() : 0;
+    return ruled(Request::SetTypographyOptions, false,
+                 [&](IRichEditEngine& e) { return e.setTypographyOptions(options, mask); });
 }
 ColorRef EngineFilter::setBackgroundColor(bool useSystemColor, ColorRef color) {
-    if (!hasEngine()) return 0;
-    countStateChange();
-    return m_engine->setBackgroundColor(useSystemColor, color);
-}
-void EngineFilter::exLimitText(int limit) {
-    if (hasEngine()) m_engine->exLimitText(limit);
-}
-int EngineFilter::getLimitText() const {
-    return hasEngine() ? m_engine->getLimitText() : 0;
+    return ruled(Request::SetBackgroundColor, ColorRef(0),
+                 [&](IRichEditEngine& e) { return e.setBackgroundColor(useSystemColor, color); });
 }
 void EngineFilter::setBidiOptions(std::uint32_t mask, std::uint32_t effects) {
-    if (!hasEngine()) return;
-    countStateChange();
-    m_engine->setBidiOptions(mask, effects);
-}
-IRichEditOle* EngineFilter::getOleInterface() {
-    return hasEngine() ? m_engine->getOleInterface() : nullptr;
+    ruled(Request::SetBidiOptions, 0, [&](IRichEditEngine& e) {
+        e.setBidiOptions(mask, effects);
+        return 0;
+    });
 }
 bool EngineFilter::setOleCallback(IRichEditOleCallback* callback) {
-    if (!hasEngine()) return false;
-    countStateChange();
-    return m_engine->setOleCallback(callback);
+    return ruled(Request::SetOleCallback, false,
+                 [&](IRichEditEngine& e) { return e.setOleCallback(callback); });
 }
-QWidget* EngineFilter::getWidget() {
-    return m_widget;
-}
-int EngineFilter::engineVersion() const {
-    return hasEngine() ? m_engine->engineVersion() : 0;
-}
-
 int EngineFilter::streamIn(std::uint32_t format, EditStream& stream) {
-    if (!hasEngine()) return 0;
-    const int n = m_engine->streamIn(format, stream);
-    if (m_host.isTransparent()) m_host.redrawTransparent();
-    return n;
+    return ruled(Request::StreamIn, 0, [&](IRichEditEngine& e) { return e.streamIn(format, stream); });
 }
-int EngineFilter::streamOut(std::uint32_t format, EditStream& stream) {
-    return hasEngine() ? m_engine->streamOut(format, stream) : 0;
+void EngineFilter::emptyUndoBuffer() {
+    ruled(Request::EmptyUndoBuffer, 0, [](IRichEditEngine& e) {
+        e.emptyUndoBuffer();
+        return 0;
+    });
 }
-int EngineFilter::getTextLengthEx(std::uint32_t flags, std::uint32_t codePage) const {
-    return hasEngine() ? m_engine->getTextLengthEx(flags, codePage) : 0;
+bool EngineFilter::setReadOnly(bool readOnly) {
+    return ruled(Request::SetReadOnly, false, [&](IRichEditEngine& e) { return e.setReadOnly(readOnly); });
 }
-std::string EngineFilter::getTextRange(int cpMin, int cpMax) const {
-    return hasEngine() ? m_engine->getTextRange(cpMin, cpMax) : std::string();
+bool EngineFilter::setTargetDevice(QPaintDevice* device, int lineWidthTwips) {
+    return ruled(Request::SetTargetDevice, false,
+                 [&](IRichEditEngine& e) { return e.setTargetDevice(device, lineWidthTwips); });
 }
-std::string EngineFilter::getSelText() const {
-    return hasEngine() ? m_engine->getSelText() : std::string();
-}
-void EngineFilter::replaceSel(const std::string& utf8, bool canUndo) {
-    if (hasEngine()) m_engine->replaceSel(utf8, canUndo);
-}
-std::uint32_t EngineFilter::getTextMode() const {
-    return hasEngine() ? m_engine->getTextMode() : 0;
-}
-int EngineFilter::findTextEx(std::uint32_t flags, int cpMin, int cpMax, const std::string& text,
-                             CharRange* found) const {
-    return hasEngine() ? m_engine->findTextEx(flags, cpMin, cpMax, text, found) : -1;
-}
-
-CharRange EngineFilter::exGetSel() const {
-    return hasEngine() ? m_engine->exGetSel() : CharRange{};
-}
-int EngineFilter::exSetSel(CharRange range) {
-    return hasEngine() ? m_engine->exSetSel(range) : 0;
-}
-void EngineFilter::setSel(int start, int end) {
-    if (hasEngine()) m_engine->setSel(start, end);
-}
-std::uint16_t EngineFilter::selectionType() const {
-    return hasEngine() ? m_engine->selectionType() : 0;
-}
-void EngineFilter::scrollCaret() {
-    if (hasEngine()) m_engine->scrollCaret();
-}
-int EngineFilter::exLineFromChar(int cp) const {
-    return hasEngine() ? m_engine->exLineFromChar(cp) : 0;
-}
-int EngineFilter::lineIndex(int line) const {
-    return hasEngine() ? m_engine->lineIndex(line) : -1;
-}
-int EngineFilter::lineLength(int cp) const {
-    return hasEngine() ? m_engine->lineLength(cp) : 0;
-}
-int EngineFilter::getLineCount() const {
-    return hasEngine() ? m_engine->getLineCount() : 0;
-}
-int EngineFilter::getFirstVisibleLine() const {
-    return hasEngine() ? m_engine->getFirstVisibleLine() : 0;
-}
-int EngineFilter::charFromPos(QPoint clientPoint) const {
-    return hasEngine() ? m_engine->charFromPos(clientPoint) : 0;
-}
-std::int64_t EngineFilter::posFromChar(int cp, QPoint* point) const {
-    return hasEngine() ? m_engine->posFromChar(cp, point) : 0;
-}
-bool EngineFilter::lineScroll(int characters, int lines) {
-    return hasEngine() && m_engine->lineScroll(characters, lines);
-}
-void EngineFilter::showScrollBar(int bar, bool show) {
-    if (hasEngine()) m_engine->showScrollBar(bar, show);
-}
-bool EngineFilter::getScrollInfo(int bar, ScrollInfo& info) const {
-    return hasEngine() && m_engine->getScrollInfo(bar, info);
-}
-
-std::uint32_t EngineFilter::getCharFormat(std::uint32_t scope, CharFormat2& format) const {
-    return hasEngine() ? m_engine->getCharFormat(scope, format) : 0;
-}
-bool EngineFilter::setCharFormat(std::uint32_t scope, const CharFormat2& format) {
-    return hasEngine() && m_engine->setCharFormat(scope, format);
-}
-std::uint32_t EngineFilter::getParaFormat(ParaFormat2& format) const {
-    return hasEngine() ? m_engine->getParaFormat(format) : 0;
-}
-bool EngineFilter::setParaFormat(const ParaFormat2& format) {
-    return hasEngine() && m_engine->setParaFormat(format);
-}
-bool EngineFilter::autoUrlDetect(bool on) {
-    return hasEngine() && m_engine->autoUrlDetect(on);
-}
-bool EngineFilter::getAutoUrlDetect() const {
-    return hasEngine() && m_engine->getAutoUrlDetect();
+void EngineFilter::setMargins(std::uint32_t which, int left, int right) {
+    ruled(Request::SetMargins, 0, [&](IRichEditEngine& e) {
+        e.setMargins(which, left, right);
+        return 0;
+    });
 }
 
 bool EngineFilter::undo() {
@@ -349,29 +304,6 @@ bool EngineFilter::undo() {
     if (m_engine->canUndo()) m_changeCount -= 2;
     return m_engine->undo();
 }
-bool EngineFilter::canUndo() const {
-    return hasEngine() && m_engine->canUndo();
-}
-bool EngineFilter::redo() {
-    return hasEngine() && m_engine->redo();
-}
-bool EngineFilter::canRedo() const {
-    return hasEngine() && m_engine->canRedo();
-}
-int EngineFilter::getUndoName() const {
-    return hasEngine() ? m_engine->getUndoName() : 0;
-}
-int EngineFilter::getRedoName() const {
-    return hasEngine() ? m_engine->getRedoName() : 0;
-}
-void EngineFilter::emptyUndoBuffer() {
-    if (!hasEngine()) return;
-    countStateChange();
-    m_engine->emptyUndoBuffer();
-}
-int EngineFilter::setUndoLimit(int limit) {
-    return hasEngine() ? m_engine->setUndoLimit(limit) : 0;
-}
 bool EngineFilter::getModify() const {
     return changeCount() != 0;
 }
@@ -379,52 +311,6 @@ void EngineFilter::setModify(bool modified) {
     if (!hasEngine()) return;
     m_changeCount = modified ? 0x80000000u : 0u;
     m_engine->setModify(modified);
-}
-bool EngineFilter::setReadOnly(bool readOnly) {
-    if (!hasEngine()) return false;
-    countStateChange();
-    return m_engine->setReadOnly(readOnly);
-}
-bool EngineFilter::isReadOnly() const {
-    return !hasEngine() || m_engine->isReadOnly();
-}
-void EngineFilter::cut() {
-    if (hasEngine()) m_engine->cut();
-}
-void EngineFilter::copy() {
-    if (hasEngine()) m_engine->copy();
-}
-void EngineFilter::clear() {
-    if (hasEngine()) m_engine->clear();
-}
-void EngineFilter::paste() {
-    if (hasEngine()) m_engine->paste();
-}
-bool EngineFilter::canPaste(std::uint32_t clipboardFormat) const {
-    return hasEngine() && m_engine->canPaste(clipboardFormat);
-}
-bool EngineFilter::pasteSpecial(std::uint32_t clipboardFormat, std::uint32_t aspect) {
-    return hasEngine() && m_engine->pasteSpecial(clipboardFormat, aspect);
-}
-
-bool EngineFilter::setTargetDevice(QPaintDevice* device, int lineWidthTwips) {
-    if (!hasEngine()) return false;
-    countStateChange();
-    const bool done = m_engine->setTargetDevice(device, lineWidthTwips);
-    if (m_host.isTransparent()) m_host.redrawTransparent();
-    return done;
-}
-void EngineFilter::setMargins(std::uint32_t which, int left, int right) {
-    if (!hasEngine()) return;
-    countStateChange();
-    m_engine->setMargins(which, left, right);
-    if (m_host.isTransparent()) m_host.redrawTransparent();
-}
-int EngineFilter::formatRange(FormatRange* range, bool render) {
-    return hasEngine() ? m_engine->formatRange(range, render) : 0;
-}
-bool EngineFilter::displayBand(const QRect& rectTwips) {
-    return hasEngine() && m_engine->displayBand(rectTwips);
 }
 
 } // namespace richtext

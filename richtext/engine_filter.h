@@ -13,6 +13,8 @@
 //   before the window goes away.
 #pragma once
 
+#include "richtext/engine_relay.h"
+
 #include "richedit/rich_edit_engine.h"
 
 #include <QObject>
@@ -47,9 +49,7 @@ protected:
     ~FilterHost() = default;
 };
 
-class EngineFilter final : public QObject,
-                           public richedit::IRichEditEngine,
-                           public richedit::IRichEditListener {
+class EngineFilter final : public QObject, public EngineRelay, public richedit::IRichEditListener {
 public:
     explicit EngineFilter(FilterHost& host) : m_host(host) {}
     ~EngineFilter() override;
@@ -71,79 +71,21 @@ public:
     // Called by the control's window just before it is destroyed.
     void windowClosing();
 
-    // ---- richedit::IRichEditEngine: forwarded, with the counting rules ----
+    // ---- richedit::IRichEditEngine: the requests with a rule (the rest pass through as they are) ----
     void setListener(richedit::IRichEditListener*) override {}
-    std::uint32_t setEventMask(std::uint32_t mask) override;
-    std::uint32_t getEventMask() const override;
     std::uint32_t setOptions(std::uint32_t operation, std::uint32_t options) override;
-    std::uint32_t getOptions() const override;
     bool setTypographyOptions(std::uint32_t options, std::uint32_t mask) override;
-    std::uint32_t getTypographyOptions() const override;
     richedit::ColorRef setBackgroundColor(bool useSystemColor, richedit::ColorRef color) override;
-    void exLimitText(int limit) override;
-    int getLimitText() const override;
     void setBidiOptions(std::uint32_t mask, std::uint32_t effects) override;
-    richedit::IRichEditOle* getOleInterface() override;
     bool setOleCallback(richedit::IRichEditOleCallback* callback) override;
-    QWidget* getWidget() override;
-    int engineVersion() const override;
-
     int streamIn(std::uint32_t format, richedit::EditStream& stream) override;
-    int streamOut(std::uint32_t format, richedit::EditStream& stream) override;
-    int getTextLengthEx(std::uint32_t flags, std::uint32_t codePage) const override;
-    std::string getTextRange(int cpMin, int cpMax) const override;
-    std::string getSelText() const override;
-    void replaceSel(const std::string& utf8, bool canUndo) override;
-    std::uint32_t getTextMode() const override;
-    int findTextEx(std::uint32_t flags, int cpMin, int cpMax, const std::string& text,
-                   richedit::CharRange* found) const override;
-
-    richedit::CharRange exGetSel() const override;
-    int exSetSel(richedit::CharRange range) override;
-    void setSel(int start, int end) override;
-    std::uint16_t selectionType() const override;
-    void scrollCaret() override;
-    int exLineFromChar(int cp) const override;
-    int lineIndex(int line) const override;
-    int lineLength(int cp) const override;
-    int getLineCount() const override;
-    int getFirstVisibleLine() const override;
-    int charFromPos(QPoint clientPoint) const override;
-    std::int64_t posFromChar(int cp, QPoint* point) const override;
-    bool lineScroll(int characters, int lines) override;
-    void showScrollBar(int bar, bool show) override;
-    bool getScrollInfo(int bar, richedit::ScrollInfo& info) const override;
-
-    std::uint32_t getCharFormat(std::uint32_t scope, richedit::CharFormat2& format) const override;
-    bool setCharFormat(std::uint32_t scope, const richedit::CharFormat2& format) override;
-    std::uint32_t getParaFormat(richedit::ParaFormat2& format) const override;
-    bool setParaFormat(const richedit::ParaFormat2& format) override;
-    bool autoUrlDetect(bool on) override;
-    bool getAutoUrlDetect() const override;
-
     bool undo() override;
-    bool canUndo() const override;
-    bool redo() override;
-    bool canRedo() const override;
-    int getUndoName() const override;
-    int getRedoName() const override;
     void emptyUndoBuffer() override;
-    int setUndoLimit(int limit) override;
     bool getModify() const override;
     void setModify(bool modified) override;
     bool setReadOnly(bool readOnly) override;
-    bool isReadOnly() const override;
-    void cut() override;
-    void copy() override;
-    void clear() override;
-    void paste() override;
-    bool canPaste(std::uint32_t clipboardFormat) const override;
-    bool pasteSpecial(std::uint32_t clipboardFormat, std::uint32_t aspect) override;
-
     bool setTargetDevice(QPaintDevice* device, int lineWidthTwips) override;
     void setMargins(std::uint32_t which, int left, int right) override;
-    int formatRange(richedit::FormatRange* range, bool render) override;
-    bool displayBand(const QRect& rectTwips) override;
 
     // ---- richedit::IRichEditListener ----
     void onNotify(const richedit::Notification& notification) override;
@@ -153,8 +95,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // A request that sets engine state counts as a change.
-    void countStateChange() { m_changeCount += 1; }
+    richedit::IRichEditEngine* behind() const override { return hasEngine() ? m_engine : nullptr; }
+    // Sends a request with its rule (engine_filter.cpp, kRequestRules); `neutral` without the engine.
+    enum class Request : int;
+    template <typename Result, typename Send> Result ruled(Request request, Result neutral, Send send);
     void showSelectionBarCursor(QWidget* viewport, bool inBar);
 
     FilterHost& m_host;

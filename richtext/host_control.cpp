@@ -60,7 +60,7 @@ RichTextControl::RichTextControl(platform::Window& window, const platform::Contr
     m_attributeByte &= std::uint8_t(~AttributeByte::Bit40);
     // Controls on windows; reports come with the printing work.
     m_reportMode = false;
-    m_ownEdit = m_edit = makeRichTextEdit(m_reportMode ? EditVariant::Report : EditVariant::Window);
+    m_ownEdit = m_edit = makeRichTextEdit(*this, m_reportMode ? EditVariant::Report : EditVariant::Window);
     m_fileMode = m_attributeByte & AttributeByte::FileDocument;
     // A document exists from the start so that every operation has one to ask; it is made anew
     // for the window once the window exists.
@@ -120,7 +120,7 @@ void RichTextControl::afterCreate() {
     if (m_attributes & Attribute::VScroll) m_edit->GetScrollBar(true)->Show();
     applyTransparency();
     refreshLayout();
-    Streaming streaming(*this);
+    const auto streaming = m_streaming.hold();
     if (variable().isBound())
         m_document->Load();
     else
@@ -158,6 +158,19 @@ void RichTextControl::setAttribute(std::uint32_t bit, bool on) {
 
 void RichTextControl::setWindowStyle(std::uint32_t bit, bool on) {
     m_windowStyle = on ? (m_windowStyle | bit) : (m_windowStyle & ~bit);
+}
+
+ControlPlace RichTextControl::place() const {
+    auto read = [this](platform::PropId id) { return getProperty(id).toInt32(); };
+    return {read(platform::PropId::XPos), read(platform::PropId::YPos), read(platform::PropId::Width),
+            read(platform::PropId::Height)};
+}
+
+void RichTextControl::setPlace(const ControlPlace& place) {
+    setProperty(platform::PropId::XPos, place.x);
+    setProperty(platform::PropId::YPos, place.y);
+    setProperty(platform::PropId::Width, place.width);
+    setProperty(platform::PropId::Height, place.height);
 }
 
 void RichTextControl::hiddenChanged() {
@@ -266,7 +279,7 @@ void RichTextControl::display() {
         rebind(variable());
         return;
     }
-    Streaming streaming(*this);
+    const auto streaming = m_streaming.hold();
     m_edit->GetSelection()->SelectNone();
     if (m_fileMode) {
         if (m_document->IsModified()) m_document->Save();

@@ -6,8 +6,10 @@
 
 #include "richtext/control_kind.h"
 #include "richtext/control_runtime.h"
+#include "richtext/edit_host.h"
 #include "richtext/engine_filter.h"
 #include "richtext/rich_text_control.h"
+#include "richtext/streaming_flag.h"
 
 #include "platform/control.h"
 #include "platform/control_factory.h"
@@ -23,20 +25,6 @@ class QImage;
 
 namespace richtext {
 
-// Control attributes (the runtime's bits for this control).
-namespace Attribute {
-inline constexpr std::uint32_t HScroll = 0x0001;
-inline constexpr std::uint32_t VScroll = 0x0002;
-inline constexpr std::uint32_t JustifyMask = 0x001C;
-inline constexpr std::uint32_t JustifyRight = 0x0008;
-inline constexpr std::uint32_t JustifyCenter = 0x0010;
-inline constexpr std::uint32_t Bit40 = 0x0040;
-inline constexpr std::uint32_t Boxed = 0x0200;
-inline constexpr std::uint32_t Bit400 = 0x0400;
-inline constexpr std::uint32_t Transparent = 0x1000;
-inline constexpr std::uint32_t Flat = 0x4000;
-} // namespace Attribute
-
 // The control's attribute byte.
 namespace AttributeByte {
 inline constexpr std::uint8_t FileDocument = 0x02;
@@ -46,13 +34,10 @@ inline constexpr std::uint8_t Bit40 = 0x40;
 inline constexpr std::uint8_t ReadOnly = 0x80;
 } // namespace AttributeByte
 
-// Window-style bits of the engine window that the scroll bars follow.
-inline constexpr std::uint32_t WS_HSCROLL = 0x00100000;
-inline constexpr std::uint32_t WS_VSCROLL = 0x00200000;
-
 class RichTextControl final : public platform::Control,
                               public IRichTextControl,
                               public IControlRuntime,
+                              public IEditHost,
                               private FilterHost {
 public:
     static constexpr const char* kTypeName = "RTF";
@@ -116,20 +101,23 @@ public:
     void SetTargetDevice(bool force, QPaintDevice* dc) override;
     std::uint32_t BestPasteFormat() override;
 
-    // ---- for the edit objects ----
-    std::uint32_t attributes() const { return m_attributes; }
-    void setAttribute(std::uint32_t bit, bool on);
-    std::uint8_t attributeByte() const { return m_attributeByte; }
-    std::uint32_t windowStyle() const { return m_windowStyle; }
-    void setWindowStyle(std::uint32_t bit, bool on);
+    // ---- IEditHost: for the edit objects ----
+    IRichTextDocument& document() override { return *m_document; }
+    std::int32_t changeCount() const override { return m_filter.changeCount(); }
+    std::uint32_t attributes() const override { return m_attributes; }
+    void setAttribute(std::uint32_t bit, bool on) override;
+    void applyTransparency() override;
+    std::uint32_t windowStyle() const override { return m_windowStyle; }
+    void setWindowStyle(std::uint32_t bit, bool on) override;
     // The runtime lays the control out anew (after a scroll bar came or went, a look changed).
-    void refreshLayout();
-    void applyTransparency();
-    IRichTextDocument& document() { return *m_document; }
-    std::int32_t changeCount() const { return m_filter.changeCount(); }
+    void refreshLayout() override;
+    ControlPlace place() const override;
+    void setPlace(const ControlPlace& place) override;
+
+    std::uint8_t attributeByte() const { return m_attributeByte; }
     bool reportMode() const { return m_reportMode; }
     QPaintDevice* targetDC() const { return m_targetDC; }
-    bool isStreaming() const override { return m_streaming; }
+    bool isStreaming() const override { return m_streaming.isSet(); }
 
     // ---- IControlRuntime ----
     std::int32_t RuntimeFontColor() override;
@@ -151,21 +139,6 @@ protected:
     void hiddenChanged() override;
 
 private:
-    // Sets `streaming` for the host's own loads and saves.
-    class Streaming {
-    public:
-        explicit Streaming(RichTextControl& control) : m_control(control), m_saved(control.m_streaming) {
-            control.m_streaming = true;
-        }
-        ~Streaming() { m_control.m_streaming = m_saved; }
-        Streaming(const Streaming&) = delete;
-        Streaming& operator=(const Streaming&) = delete;
-
-    private:
-        RichTextControl& m_control;
-        bool m_saved;
-    };
-
     // FilterHost
     IRichTextControl& api() override { return *this; }
     bool isTransparent() const override { return m_attributes & Attribute::Transparent; }
@@ -194,7 +167,7 @@ private:
     std::unique_ptr<QImage> m_screenDC;
     QPaintDevice* m_targetDC = nullptr;
     bool m_reportMode = false;
-    bool m_streaming = false;
+    StreamingFlag m_streaming; // held for the host's own loads and saves
     bool m_settingRuntimeFont = false;
     bool m_rebinding = false;
     std::uint32_t m_attributes = 0;

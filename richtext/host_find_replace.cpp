@@ -1,6 +1,6 @@
 // Find and Replace of the control: the search range from a start position, the rule that a search
-// from the edge of the match already selected skips that match, and replace-all that always moves
-// past what it inserted.
+// from the edge of the match already selected skips that match, and replace-all as one edit that
+// never searches what it inserted.
 #include "richtext/host_control.h"
 
 namespace richtext {
@@ -54,28 +54,21 @@ int RichTextControl::Replace(const char* findText, const char* replaceText, int 
     const std::string replacement = replaceText ? replaceText : "";
     const bool up = flags & SearchFlag::Up;
     const bool all = flags & SearchFlag::ReplaceAll;
-    std::int32_t length = m_edit->TextLength();
+    const std::int32_t length = m_edit->TextLength();
     if (start == -1) start = m_filter.exGetSel().cpMax;
-    SearchRange range = up ? SearchRange{start == 0 ? length : start, 0} : SearchRange{start, length};
+    const SearchRange range = up ? SearchRange{start == 0 ? length : start, 0} : SearchRange{start, length};
     const std::uint32_t wParam = engineSearchFlags(flags);
-
-    // Every pass moves the search start past the inserted text (down) or to the match's start (up),
-    // so the part of the text still to search shrinks each time: the loop ends even when the
-    // replacement holds the text searched for. The bound only states that.
-    const std::int64_t maxPasses = std::int64_t(length) + 1;
-    int lastStart = -1;
-    for (std::int64_t pass = 0; pass < maxPasses; ++pass) {
-        richedit::CharRange found;
-        if (m_filter.findTextEx(wParam, range.from, range.to, findText, &found) < 0) break;
-        m_filter.exSetSel(found);
-        m_filter.replaceSel(replacement, !all);
-        lastStart = found.cpMin;
-        length = m_edit->TextLength();
-        // The caret now stands after the inserted text, counted in the engine's own positions.
-        range = up ? SearchRange{found.cpMin, 0} : SearchRange{m_filter.exGetSel().cpMax, length};
-        if (!all) return -1;
+    if (all) {
+        // One pass over the span and one edit: undoable as a whole, and one change for the sink.
+        richedit::CharRange last;
+        const int replaced = m_filter.replaceAll(wParam, range.from, range.to, findText, replacement, &last);
+        return replaced > 0 ? last.cpMin : -1;
     }
-    return all ? lastStart : -1;
+    richedit::CharRange found;
+    if (m_filter.findTextEx(wParam, range.from, range.to, findText, &found) < 0) return -1;
+    m_filter.exSetSel(found);
+    m_filter.replaceSel(replacement, true);
+    return -1;
 }
 
 } // namespace richtext

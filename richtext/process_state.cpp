@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdlib>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 namespace richtext {
@@ -50,14 +51,10 @@ void defaultStop(const std::string& message) {
 }
 
 // The formats are numbered by the one registry of the process, which the runtime and the engine
-// share.
-std::uint32_t registerFormat(const char* name) {
-    return base::registerClipboardFormat(name);
-}
-
-constexpr std::array<const char*, kHostFormatCount> kFormatNames = {
-    "Rich Text Format", "Rich Text Format Without Objects", "RichEdit Text and Objects", "Embedded Object",
-    "Link Source"};
+// share, under the names it keeps.
+constexpr std::array<std::string_view, kHostFormatCount> kFormatNames = {
+    base::kFormatRtf, base::kFormatRtfNoObjects, base::kFormatRichEdit, base::kFormatEmbeddedObject,
+    base::kFormatLinkSource};
 
 void yieldThread() {
     std::this_thread::yield();
@@ -126,7 +123,7 @@ void ensureClipboardFormats() {
     formatsWord.run(
         [] {
             for (int i = 0; i < kHostFormatCount; ++i)
-                formatNumbers[i].store(registerFormat(kFormatNames[i]));
+                formatNumbers[i].store(base::registerClipboardFormat(kFormatNames[i]));
         },
         yieldThread);
 }

@@ -9,6 +9,7 @@
 #include "richtext/rich_text_control.h"
 
 #include "platform/error_manager.h"
+#include "platform/progress.h"
 #include "richedit/rich_edit_engine.h"
 
 #include <algorithm>
@@ -180,6 +181,7 @@ int RichTextDocument::LoadEmpty() {
 
 int RichTextDocument::LoadFromFile(const char* name, bool dialogAllowed) {
     m_lastLoadRead = false;
+    m_lastLoadCancelled = false;
     if (!hasWindow()) return 0;
     std::string path = name ? name : "";
     if (path.empty()) {
@@ -198,6 +200,17 @@ int RichTextDocument::LoadFromFile(const char* name, bool dialogAllowed) {
         reportFileError(error, path);
         return 0;
     }
+    // A load the user cancels leaves everything as it was: the engine keeps its document, and
+    // what is set up here for the new one goes back.
+    const std::string fileNameBefore = m_fileName;
+    const std::uint32_t loadedFormatBefore = m_loadedFormat;
+    const std::int32_t textLimitBefore = m_textLimit;
+    const int engineLimitBefore = m_engine->getLimitText();
+    const CharRange selectionBefore = m_engine->exGetSel();
+    CharFormat2 defaultBefore;
+    m_engine->getCharFormat(SCF_DEFAULT, defaultBefore);
+    // The control's font goes to the insertion point, not to text the user may still keep.
+    m_engine->exSetSel(CharRange{selectionBefore.cpMax, selectionBefore.cpMax});
     if (Kind() == DocumentKind::Variable) {
         m_fileName = path;
         passDocumentName();
@@ -224,8 +237,14 @@ int RichTextDocument::LoadFromFile(const char* name, bool dialogAllowed) {
     if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) format |= SF_UNICODE;
     Utf16Swapper swapper;
     EditStream stream;
+    stream.cancellable = true;
+    bool cancelled = false;
     stream.callback = [&](char* buffer, std::int32_t size, std::int32_t* transferred) -> std::uint32_t {
         *transferred = 0;
+        if (platform::reportProgress(total, file.size()) == platform::ProgressAnswer::Cancel) {
+            cancelled = true;
+            return kStreamCancelled;
+        }
         if (encoding != TextEncoding::Utf16BE) {
             int got = 0;
             const int readError = file.read(buffer, size, &got);
@@ -260,6 +279,17 @@ int RichTextDocument::LoadFromFile(const char* name, bool dialogAllowed) {
     {
         WaitCursor wait;
         m_engine->streamIn(format, stream);
+    }
+    if (cancelled) {
+        m_fileName = fileNameBefore;
+        m_loadedFormat = loadedFormatBefore;
+        m_textLimit = textLimitBefore;
+        m_engine->exLimitText(engineLimitBefore);
+        m_engine->setCharFormat(SCF_DEFAULT, defaultBefore);
+        m_engine->exSetSel(selectionBefore);
+        passDocumentName();
+        m_lastLoadCancelled = true;
+        return 0;
     }
     if (stream.error != 0) {
         reportFileError(int(stream.error), path);
@@ -397,6 +427,8 @@ int RichTextDocument::SaveToFile(const char* name, std::uint32_t format) {
         }
         *transferred = error == 0 ? size : 0;
         if (error == 0) total += size;
+        // A save is not stopped half-way (the old file stays until it is done): only shown.
+        platform::reportProgress(total, 0);
         return std::uint32_t(error);
     };
     int error = 0;

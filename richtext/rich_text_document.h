@@ -36,6 +36,9 @@ public:
     // Whether the last LoadFromFile read a file (an empty one too): false when it failed, was
     // cancelled or had nothing to load.
     bool lastLoadRead() const { return m_lastLoadRead; }
+    // Whether the user stopped the last LoadFromFile (platform/progress.h): the document, its
+    // name and its formats are as they were before it.
+    bool lastLoadCancelled() const { return m_lastLoadCancelled; }
     // Whether the last SaveToFile wrote its file (an empty text too): false when it failed, was
     // cancelled or was refused.
     bool lastSaveWrote() const { return m_lastSaveWrote; }
@@ -81,6 +84,7 @@ protected:
     std::uint32_t m_saveFormat = 0;
     std::string m_fileName;
     bool m_lastLoadRead = false;
+    bool m_lastLoadCancelled = false;
     bool m_lastSaveWrote = false;
     TextEncoding m_textEncoding = TextEncoding::Plain;
     // The file last read or written, and what it was then.

@@ -1,5 +1,6 @@
 // The tab-stop list of an edit object: the ruler edits the list freely (in the order the stops were
-// added) and then applies it to the selected paragraphs in one request, or reads theirs back.
+// added) and then applies it to the selected paragraphs in one request, or reads theirs back. A stop
+// cleared and added again at its place keeps its kind.
 #include "richtext/format_interfaces.h"
 #include "richtext/paragraph_format.h"
 #include "richtext/rich_text_control.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace richtext {
 
@@ -27,7 +29,7 @@ public:
 
     bool Add(std::int32_t position, int unit) override {
         if (m_count >= kMaxTabStops) return false;
-        m_positions[std::size_t(m_count++)] = toTwips(position, unit);
+        m_positions[std::size_t(m_count++)] = withKind(toTwips(position, unit));
         return true;
     }
 
@@ -43,7 +45,11 @@ public:
         m_positions[std::size_t(--m_count)] = 0;
     }
 
-    void Clear() override { m_count = 0; }
+    void Clear() override {
+        // Kept, so that a stop added again at the same place is again the kind it was.
+        m_cleared.assign(m_positions.begin(), m_positions.begin() + m_count);
+        m_count = 0;
+    }
 
     int Count() override { return m_count; }
 
@@ -76,6 +82,7 @@ public:
             return false;
         }
         m_count = std::clamp<int>(pf.cTabCount, 0, kMaxTabStops);
+        m_cleared.clear();
         m_positions.fill(0);
         std::copy_n(pf.rgxTabs, m_count, m_positions.begin());
         return true;
@@ -88,10 +95,19 @@ private:
         return unitToTwips(position, resolveUnit(m_edit, unit));
     }
 
+    // A stop at the place of one taken away by the last Clear keeps that stop's alignment and
+    // leader: editing a list of positions does not turn a decimal or right stop into a left one.
+    std::int32_t withKind(std::int32_t twips) const {
+        for (std::int32_t stop : m_cleared)
+            if ((stop & kTabPositionMask) == twips) return stop;
+        return twips;
+    }
+
     IRichTextControl& m_control;
     IRichTextEdit& m_edit;
     std::array<std::int32_t, kMaxTabStops> m_positions{};
     int m_count = 0;
+    std::vector<std::int32_t> m_cleared; // the stops the last Clear took away, kinds and all
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "base/utf8.h"
 #include "editor/rtf_editor.h"
+#include "editor/toolbar_tables.h"
 #include "platform/dialogs.h"
 #include "platform/error_manager.h"
 #include "platform/fixed_text.h"
@@ -27,18 +28,6 @@ namespace {
 
 constexpr std::size_t kHeaderSize = 255;
 constexpr std::size_t kTitleSize = 50;
-
-// The toolbar's controls under their editor indexes 5 to 29, in binding order.
-constexpr const char* kToolbar[] = {
-    "?RTFTOOLNEW",         "?RTFTOOLOPEN",           "?RTFTOOLSAVE",          "?RTFTOOLPRINT",
-    "?RTFTOOLFIND",        "?RTFTOOLFINDANDREPLACE", "?RTFTOOLCUT",           "?RTFTOOLCOPY",
-    "?RTFTOOLPASTE",       "?RTFTOOLUNDO",           "?RTFTOOLREDO",          "?RTFTOOLTABS",
-    "?RTFTOOLPARA",        "?RTFTOOLALIGNMENT",      "?RTFTOOLALIGNMENTJUST", "?RTFTOOLBULLETS",
-    "?RTFTOOLBULLETSTYLE", "?RTFTOOLFONTNAME",       "?RTFTOOLFONTSIZE",      "?RTFTOOLFONTSCRIPT",
-    "?RTFTOOLBOLD",        "?RTFTOOLITALIC",         "?RTFTOOLUNDERLINE",     "?RTFTOOLFONTCOLOR",
-    "?RTFTOOLFONTBKCOLOR",
-};
-constexpr int kFirstToolIndex = 5;
 
 // The status line under editor indexes 1 to 4: file name, caret line, caret column, modified mark.
 constexpr const char* kStatus[] = {"?SHOWFILENAME", "?SHOWLINENO", "?SHOWPOSINLINE", "?SHOWDIRTY"};
@@ -71,8 +60,8 @@ protected:
         m_editor.setDocumentTitle(base::utf8Cut(m_title, kTitleSize));
         for (int index = kFirstStatusIndex; index < kFirstStatusIndex + int(std::size(kStatus)); ++index)
             m_editor.SetControl(index, number(kStatus[index - kFirstStatusIndex]));
-        for (int index = kFirstToolIndex; index < kFirstToolIndex + int(std::size(kToolbar)); ++index)
-            m_editor.SetControl(index, number(kToolbar[index - kFirstToolIndex]));
+        for (std::size_t i = 0; i < editor::kToolbarControls.size(); ++i)
+            m_editor.SetControl(editor::kFirstToolbarIndex + int(i), number(editor::kToolbarControls[i]));
         if (platform::themeManager().visualStylesActive())
             for (const char* use : kDropLists)
                 w.setProperty(number(use), PropId::LineColor, kThemedListLine);

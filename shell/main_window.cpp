@@ -1,16 +1,21 @@
 #include "shell/main_window.h"
 
+#include "editor/rtf_editor.h"
 #include "platform/dialogs.h"
+#include "platform/error_manager.h"
 #include "platform/fixed_text.h"
 #include "platform/window.h"
+#include "richtext/rich_text_control.h"
 #include "shell/code_text.h"
 #include "shell/editor_window.h"
 #include "shell/window_frame.h"
 #include "util/kx_shell.h"
 #include "util/kx_string.h"
 
+#include <QDir>
 #include <QPlainTextEdit>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -34,9 +39,10 @@ constexpr std::size_t kHeaderSize = 255;
 
 class MainWindowFrame : public WindowFrame {
 public:
-    MainWindowFrame(platform::Window& window, platform::Resizer& resizer)
+    MainWindowFrame(platform::Window& window, platform::Resizer& resizer, std::string_view documentFile)
         : WindowFrame(window, resizer,
-                      {"MainWindow", "MainWindow", "?CLOSE", platform::Response::Completed, 388, 275}) {}
+                      {"MainWindow", "MainWindow", "?CLOSE", platform::Response::Completed, 388, 275}),
+          m_documentFile(documentFile) {}
 
     platform::FixedText header{kHeaderSize};
     platform::FixedText rtf{kRtfBufferSize};
@@ -82,6 +88,7 @@ protected:
     }
 
     void initComponent() override {
+        if (!m_documentFile.empty()) openDocument(m_documentFile);
         // The keyboard starts where reading starts: in the text, not on a button.
         window().select(number("?LOC:RTF"));
         // Test runs of the whole program wait for this line before they signal it.
@@ -116,6 +123,40 @@ private:
         window().display();
     }
 
+    // The command line's document, loaded by the RTF view's host as the editor's Open loads it (an
+    // RTF or a text file, by its content), and kept only whole, as the editor's result would be.
+    // The messages are the editor's for a file that cannot be read and the window's own for a text
+    // that does not fit; either way the text stays empty.
+    void openDocument(const std::string& name) {
+        const int view = number("?LOC:RTF");
+        const std::int64_t address = window().property(view, platform::PropId::Interface).toInt();
+        auto* host = reinterpret_cast<richtext::IRichTextControl*>(static_cast<std::intptr_t>(address));
+        if (!host) return;
+        // The name as the editor's Open dialog gives it: a whole path, which the message names. An
+        // empty name is the current folder, which cannot be read either, rather than the Open dialog.
+        const std::string path = QDir::current().absoluteFilePath(QString::fromStdString(name)).toStdString();
+        platform::clearError();
+        host->LoadFile(path.c_str());
+        if (platform::errorCode() == platform::kFileSystemError) {
+            richtext::IRichTextEdit* edit = host->GetEdit();
+            const std::size_t length = edit ? edit->GetTextAsString(richtext::kChosenFormat).size() : 0;
+            // Read whole but too long for LOC:RTF, or not read: the host has not touched the variable.
+            if (length > rtf.size()) {
+                platform::message(tooLongMessage(length, rtf.size()), kTooLongCaption,
+                                  platform::MessageIcon::Exclamation, platform::Button::Ok);
+            } else {
+                const std::string file = platform::errorFile();
+                platform::message(
+                    file.empty() ? platform::errorMessage() : file + "\n\n" + platform::errorMessage(),
+                    editor::kFileErrorCaption, platform::MessageIcon::Exclamation, platform::Button::Ok);
+            }
+            platform::clearError();
+        }
+        RefreshCodeViews(rtf, text, code);
+        window().display();
+    }
+
+    std::string m_documentFile;
     int m_bottomSheet = 0;
 };
 
@@ -125,10 +166,10 @@ void setEditorProcedure(EditorProcedure procedure) {
     editorProcedure() = std::move(procedure);
 }
 
-void MainWindow() {
+void MainWindow(std::string_view documentFile) {
     platform::Window window;
     platform::Resizer resizer;
-    MainWindowFrame frame(window, resizer);
+    MainWindowFrame frame(window, resizer, documentFile);
     frame.strings.Init();
     frame.launcher.Init();
     frame.run();

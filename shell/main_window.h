@@ -8,8 +8,10 @@
 
 namespace shell {
 
-// Runs the main window; returns when it has closed.
-void MainWindow();
+// Runs the main window; returns when it has closed. A `documentFile` (RTF or plain text, as on the
+// command line) becomes the window's RTF text as if the editor had opened it and brought it back:
+// a file that cannot be read, or whose RTF does not fit, is reported and the text stays empty.
+void MainWindow(std::string_view documentFile = {});
 
 // The address the link line opens, and the text it shows.
 inline constexpr const char* kIconSiteAddress = "https://gitlab.gnome.org/";

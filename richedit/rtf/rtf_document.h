@@ -125,6 +125,9 @@ struct ParaFormat {
     // (consecutive paragraphs numbered alike count up together).
     std::int32_t listId = 0;
     std::int32_t listLevel = 0;
+    // The label of a list table's level when the numbering style cannot say it ("2.1.", "Step 1:"):
+    // UTF-8 where the bytes 0 to 8 stand for the number of that level. Empty when the style says it.
+    std::string levelText;
     bool rightToLeft = false;
     // Both start the paragraph on a new page; they differ in how RTF writes them. \pagebb is a
     // paragraph property; \page is a break that stood before the paragraph's text (a \page inside a

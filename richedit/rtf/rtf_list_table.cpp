@@ -142,18 +142,56 @@ std::string listLabel(const ParaFormat& format, int number) {
     return label;
 }
 
+std::string styleLevelText(NumberingStyle style, int level) {
+    std::string text(numberPrefix(style));
+    if (style != NumberingStyle::NoNumber) text += char(std::clamp(level, 0, kMaxListLevel));
+    text += numberSuffix(style);
+    return text;
+}
+
+std::vector<std::uint8_t> levelNumberPositions(std::u32string_view text) {
+    std::vector<std::uint8_t> positions;
+    for (std::size_t i = 0; i < text.size() && i < 255; ++i)
+        if (text[i] <= char32_t(kMaxListLevel)) positions.push_back(std::uint8_t(i + 1));
+    return positions;
+}
+
+std::string listLabel(const ParaFormat& format, const ListPlan::Place& place, const PlannedList& list) {
+    const int level = std::clamp(place.level, 0, kMaxListLevel);
+    if (format.levelText.empty() || format.numbering == Numbering::None ||
+        format.numbering == Numbering::Bullet)
+        return listLabel(format, place.numbers[std::size_t(level)]);
+    std::string label;
+    for (char c : format.levelText) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte > unsigned(kMaxListLevel)) {
+            label += c;
+            continue;
+        }
+        const int at = int(byte);
+        const ListLevelFormat& def = list.levels[std::size_t(at)];
+        Numbering kind = at == level ? format.numbering : def.used ? def.numbering : Numbering::Arabic;
+        // A bullet or an unnumbered level still has a count; a parent shows it as a number.
+        if (kind == Numbering::Bullet || kind == Numbering::None) kind = Numbering::Arabic;
+        const int number = at <= level ? place.numbers[std::size_t(at)] : def.used ? def.start : 1;
+        label += numberText(kind, number);
+    }
+    return label;
+}
+
 // ---- the writer's plan ------------------------------------------------------------------------
 
 namespace {
 
 bool numberedAlike(const ParaFormat& a, const ParaFormat& b) {
     return a.numbering == b.numbering && a.numberingStyle == b.numberingStyle &&
-           a.numberingStart == b.numberingStart && a.bulletChar == b.bulletChar;
+           a.numberingStart == b.numberingStart && a.bulletChar == b.bulletChar && a.levelText == b.levelText;
 }
 
 bool fits(const ListLevelFormat& level, const ParaFormat& f) {
     return !level.used || (level.numbering == f.numbering && level.style == f.numberingStyle &&
-                           level.start == f.numberingStart && level.bulletChar == f.bulletChar);
+                           level.start == f.numberingStart && level.bulletChar == f.bulletChar &&
+                           level.levelText == f.levelText);
 }
 
 } // namespace
@@ -214,6 +252,7 @@ ListPlan::Place ListPlan::add(const ParaFormat& f) {
         def.bulletChar = f.bulletChar;
         def.firstIndent = f.firstIndent;
         def.leftIndent = f.leftIndent;
+        def.levelText = f.levelText;
         planned.deepest = std::max(planned.deepest, level);
     }
     Counting& counts = m_counts[std::size_t(list - 1)];
@@ -224,8 +263,16 @@ ListPlan::Place ListPlan::add(const ParaFormat& f) {
     place.number = next != 0 ? next : def.start;
     // 0 marks a level that starts afresh, so a count that reaches it (from a start below 0) skips it.
     next = place.number == INT_MAX ? place.number : place.number + 1 == 0 ? 1 : place.number + 1;
-    for (std::size_t deeper = std::size_t(level) + 1; deeper < counts.next.size(); ++deeper)
+    for (std::size_t deeper = std::size_t(level) + 1; deeper < counts.next.size(); ++deeper) {
         counts.next[deeper] = 0;
+        counts.met[deeper] = false;
+    }
+    counts.shown[std::size_t(level)] = place.number;
+    counts.met[std::size_t(level)] = true;
+    for (std::size_t at = 0; at <= std::size_t(level); ++at) {
+        const ListLevelFormat& atDef = planned.levels[at];
+        place.numbers[at] = counts.met[at] ? counts.shown[at] : atDef.used ? atDef.start : 1;
+    }
     place.runStart =
         m_previous.list == list && m_previous.level == level ? m_previous.runStart : place.number;
     m_previous = place;

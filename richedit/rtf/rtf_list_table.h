@@ -45,6 +45,7 @@ struct ListLevelFormat {
     std::uint32_t bulletChar = 0x2022;
     std::int32_t firstIndent = -360;
     std::int32_t leftIndent = 0;
+    std::string levelText; // as ParaFormat::levelText
 };
 
 struct PlannedList {
@@ -70,6 +71,9 @@ public:
         int number = 0;   // the number the label shows
         int runStart = 0; // the number of the first paragraph of the run of consecutive paragraphs
                           // at this list and level: the \pnstart a \pn reader needs to count alike
+        // The number each level up to this one shows here: a label such as "2.1." names its
+        // parents' current numbers (a level not met yet counts as its start).
+        std::array<int, kMaxListLevel + 1> numbers{};
     };
 
     Place add(const ParaFormat& format);
@@ -82,6 +86,8 @@ public:
 private:
     struct Counting {
         std::array<int, kMaxListLevel + 1> next{}; // 0: the level starts afresh
+        std::array<int, kMaxListLevel + 1> shown{};
+        std::array<bool, kMaxListLevel + 1> met{}; // shown holds a number
     };
     int newList();
 
@@ -95,5 +101,13 @@ private:
 
 // The label of a paragraph at a number: "(iv)", "b.", or the bullet.
 std::string listLabel(const ParaFormat& format, int number);
+// The label of a paragraph where the plan placed it: as above, or its level text filled in with the
+// numbers of its level and its parents, each in its own level's kind ("2.b.", "IV-1").
+std::string listLabel(const ParaFormat& format, const ListPlan::Place& place, const PlannedList& list);
+
+// The level text a numbering style says for a level: prefix, the level's placeholder, suffix.
+std::string styleLevelText(NumberingStyle style, int level);
+// The 1-based character positions of a level text's placeholders, as \levelnumbers lists them.
+std::vector<std::uint8_t> levelNumberPositions(std::u32string_view text);
 
 } // namespace rtf

@@ -145,6 +145,8 @@ struct ListLevelInfo {
     std::uint8_t indentsGiven = 0; // as ParaState::indentsGiven
     bool ofSimpleList = false;     // \listsimple: its paragraphs count as if numbered on their own
     bool numberless = false;       // its \leveltext holds no number
+    std::u32string text;           // its \leveltext, placeholders as the characters 0 to 8
+    std::string levelText;         // as ParaFormat::levelText, when its style does not say it
 };
 
 // A level's text is a count and a few characters; more is no label anyone shows.
@@ -174,6 +176,12 @@ struct TableState {
     std::size_t paragraphsInCell = 0; // paragraph marks since the current cell began
     bool overflowTab = false;         // the last thing read was a \cell past the limit, read as a tab
     bool looseRow = false;            // the row began at a \cell without \intbl
+    // How each cell of the current row was read, by index among the row's cells: shown, or covered
+    // by a merge (no paragraph of its own goes to the sink). The definition at \row is made to
+    // agree with it.
+    enum class CellRead : std::uint8_t { Shown, CoveredAcross, CoveredDown };
+    std::vector<CellRead> cellsRead;
+    bool mergeOpen = false; // the cell before was a merge's first cell or covered across
 };
 
 // A control word as the handlers see it.
@@ -305,6 +313,7 @@ private:
     void beginRow();
     void endCell();
     void endRow();
+    TableRow rowAsRead() const;
     void finishTable();
     bool cellHasContent() const;
 

@@ -3,6 +3,8 @@
 #include "richedit/rtf/rtf_list_table.h"
 #include "richedit/rtf/rtf_reader_impl.h"
 
+#include "base/utf8.h"
+
 #include <algorithm>
 
 namespace rtf {
@@ -118,8 +120,12 @@ void ReaderImpl::levelTextEnded() {
     if (!text.empty()) {
         const std::size_t length = text.front();
         text.remove_prefix(1);
-        if (length < text.size()) text = text.substr(0, length);
+        if (length < text.size())
+            text = text.substr(0, length);
+        else if (!text.empty() && text.back() == U';')
+            text.remove_suffix(1);
     }
+    m_level.text.assign(text.substr(0, kMaxLevelText));
     std::size_t first = std::u32string_view::npos;
     std::size_t last = std::u32string_view::npos;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -144,7 +150,20 @@ void ReaderImpl::levelTextEnded() {
 }
 
 void ReaderImpl::listLevelEnded() {
-    if (m_level.numberless && m_level.numbering != Numbering::Bullet) m_level.style = NumberingStyle::NoNumber;
+    if (m_level.numberless && m_level.numbering != Numbering::Bullet)
+        m_level.style = NumberingStyle::NoNumber;
+    // A level text its style cannot say ("%1.%2.", "Step %1:") is kept as it is.
+    if (m_level.numbering != Numbering::Bullet && !m_level.numberless) {
+        const int index = int(m_listLevels.size());
+        std::string text;
+        for (char32_t ch : m_level.text) {
+            if (ch <= char32_t(kMaxListLevel))
+                text += char(ch);
+            else if (ch >= 0x20)
+                base::appendUtf8(text, ch);
+        }
+        if (text != styleLevelText(m_level.style, index)) m_level.levelText = std::move(text);
+    }
     if (m_level.numbering == Numbering::Bullet && m_level.bulletCode != 0) {
         const FontEntry* font = findFont(m_level.font);
         m_level.bulletChar =

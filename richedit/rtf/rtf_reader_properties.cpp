@@ -277,6 +277,7 @@ ParaFormat ReaderImpl::buildPara(const ParaState& p) const {
                 if (f.numbering != Numbering::None && !level.ofSimpleList) {
                     f.listId = p.listOverride;
                     f.listLevel = std::int32_t(index);
+                    f.levelText = level.levelText;
                 }
                 if (!(p.indentsGiven & 1) && (level.indentsGiven & 1)) f.leftIndent = level.leftIndent;
                 if (!(p.indentsGiven & 2) && (level.indentsGiven & 2)) f.firstIndent = level.firstIndent;

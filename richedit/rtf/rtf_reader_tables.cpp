@@ -3,10 +3,15 @@
 // tables (\itap above 1, \nestcell, \nestrow) are read into the cell of the outer table as text: a
 // nested cell ends with a tab and a nested row with a paragraph mark, so nesting costs nothing.
 //
-// What the sink sees: rowBegin before a row's first content, cellEnd per cell, rowEnd with the
-// definition in force at \row (word processors may repeat it just before \row), completed to one
-// cell per cellEnd. A row never holds more than kMaxTableCells cells: the cells after them are text
-// of the last cell, cells separated by tabs.
+// What the sink sees: rowBegin before a row's first content, cellEnd per shown cell, rowEnd with
+// the definition in force at \row (word processors may repeat it just before \row), completed to
+// one shown cell per cellEnd. A row never holds more than kMaxTableCells cells: the cells after them
+// are text of the last cell, cells separated by tabs.
+//
+// Merges: an empty cell that the definition read so far marks as merged into the cell before it
+// (\clmrg after \clmgf) or into the one above (\clvmrg) is covered: it ends no paragraph. A merged
+// cell with text of its own is shown, so that no text is lost; the definition given at \row is
+// then made to say what was read, and a row always shows at least one cell.
 #include "richedit/rtf/rtf_reader_impl.h"
 
 #include <algorithm>
@@ -29,6 +34,15 @@ enum class TableKw : std::uint8_t {
     NoBorder,
     BorderWidth,
     CellShading,
+    MergeFirst,
+    MergeNext,
+    VMergeFirst,
+    VMergeNext,
+    AlignTop,
+    AlignCenter,
+    AlignBottom,
+    RowHeight,
+    HeaderRow,
     Itap,
     NestCell,
     NestRow,
@@ -76,6 +90,13 @@ constexpr TableEntry kTableWords[] = {
     {"clbrdrr", TableKw::ClBorder, BorderTarget::CellRight},
     {"clbrdrt", TableKw::ClBorder, BorderTarget::CellTop},
     {"clcbpat", TableKw::CellShading},
+    {"clmgf", TableKw::MergeFirst},
+    {"clmrg", TableKw::MergeNext},
+    {"clvertalb", TableKw::AlignBottom},
+    {"clvertalc", TableKw::AlignCenter},
+    {"clvertalt", TableKw::AlignTop},
+    {"clvmgf", TableKw::VMergeFirst},
+    {"clvmrg", TableKw::VMergeNext},
     {"itap", TableKw::Itap},
     {"nestcell", TableKw::NestCell},
     {"nestrow", TableKw::NestRow},
@@ -86,8 +107,10 @@ constexpr TableEntry kTableWords[] = {
     {"trbrdrt", TableKw::OtherBorder},
     {"trbrdrv", TableKw::OtherBorder},
     {"trgaph", TableKw::Trgaph},
+    {"trhdr", TableKw::HeaderRow},
     {"trleft", TableKw::Trleft},
     {"trowd", TableKw::Trowd},
+    {"trrh", TableKw::RowHeight},
 };
 
 constexpr bool tableWordsSorted() {
@@ -137,7 +160,7 @@ void ReaderImpl::tableWord(const Word& w) {
         }
         // The cell that would reach the limit stays open: it takes the rest of the row, its cells
         // separated by tabs (the one before \row goes again, so that a full row reads back the same).
-        if (m_table.cells + 1 >= kMaxTableCells) {
+        if (m_table.cellsRead.size() + 1 >= kMaxTableCells) {
             appendChar(U'\t');
             m_table.overflowTab = true;
         } else {
@@ -149,7 +172,7 @@ void ReaderImpl::tableWord(const Word& w) {
         if (m_table.inRow) {
             if (m_table.overflowTab && !m_pendingText.empty() && m_pendingText.back() == '\t')
                 m_pendingText.pop_back();
-            if (cellHasContent() || m_table.cells == 0) endCell();
+            if (cellHasContent() || m_table.cellsRead.empty()) endCell();
             endRow();
         } else if (m_paragraphHasContent || !m_pendingText.empty()) {
             paragraphEnd(); // a row without cells: its text stays a paragraph
@@ -210,6 +233,33 @@ void ReaderImpl::tableDefinitionWord(const Word& w) {
         t.cell.shading = known ? m_colors[std::size_t(i)].color : 0;
         break;
     }
+    case TableKw::MergeFirst:
+        t.cell.merge = CellMerge::First;
+        break;
+    case TableKw::MergeNext:
+        t.cell.merge = CellMerge::Continue;
+        break;
+    case TableKw::VMergeFirst:
+        t.cell.verticalMerge = CellMerge::First;
+        break;
+    case TableKw::VMergeNext:
+        t.cell.verticalMerge = CellMerge::Continue;
+        break;
+    case TableKw::AlignTop:
+        t.cell.verticalAlign = CellVerticalAlign::Top;
+        break;
+    case TableKw::AlignCenter:
+        t.cell.verticalAlign = CellVerticalAlign::Center;
+        break;
+    case TableKw::AlignBottom:
+        t.cell.verticalAlign = CellVerticalAlign::Bottom;
+        break;
+    case TableKw::RowHeight:
+        t.row.heightTwips = std::clamp(w.param, -kMaxTableTwips, kMaxTableTwips);
+        break;
+    case TableKw::HeaderRow:
+        t.row.header = true;
+        break;
     case TableKw::Itap:
         top().para.inTable = w.param > 0;
         break;
@@ -234,8 +284,8 @@ void ReaderImpl::tableContent() {
     const bool inTable = top().para.inTable;
     if (inTable && !m_table.inRow)
         beginRow();
-    else if (!inTable && m_table.inRow && !m_table.looseRow && !m_paragraphHasContent && m_pendingText.empty() &&
-             (m_table.cells > 0 || m_table.paragraphsInCell > 0))
+    else if (!inTable && m_table.inRow && !m_table.looseRow && !m_paragraphHasContent &&
+             m_pendingText.empty() && (!m_table.cellsRead.empty() || m_table.paragraphsInCell > 0))
         endRow(); // the row's \row is missing: a paragraph outside the table ends it
 }
 
@@ -244,30 +294,88 @@ void ReaderImpl::beginRow() {
     m_table.looseRow = false;
     m_table.cells = 0;
     m_table.paragraphsInCell = 0;
+    m_table.cellsRead.clear();
+    m_table.mergeOpen = false;
     m_sink.rowBegin();
 }
 
 void ReaderImpl::endCell() {
+    using Read = TableState::CellRead;
+    TableState& t = m_table;
+    const std::size_t index = t.cellsRead.size();
+    const TableCell* defined = index < t.row.cells.size() ? &t.row.cells[index] : nullptr;
+    Read read = Read::Shown;
+    if (defined && !cellHasContent()) {
+        if (defined->merge == CellMerge::Continue && t.mergeOpen)
+            read = Read::CoveredAcross;
+        else if (defined->verticalMerge == CellMerge::Continue)
+            read = Read::CoveredDown;
+    }
+    t.mergeOpen = defined && (defined->merge == CellMerge::First || read == Read::CoveredAcross);
+    t.cellsRead.push_back(read);
+    if (read != Read::Shown) return;
     dropHighSurrogate();
     flushText();
     ensureInfo();
     m_sink.cellEnd(paragraphFormat());
-    ++m_table.cells;
-    m_table.paragraphsInCell = 0;
+    ++t.cells;
+    t.paragraphsInCell = 0;
+}
+
+// The definition in force at \row, made to say which cells were read as covered and by what.
+TableRow ReaderImpl::rowAsRead() const {
+    using Read = TableState::CellRead;
+    const TableState& t = m_table;
+    TableRow row = t.row;
+    const std::size_t count = std::min(row.cells.size(), t.cellsRead.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        TableCell& cell = row.cells[i];
+        const bool follows = i > 0 && continuesMerge(row.cells[i - 1]);
+        switch (t.cellsRead[i]) {
+        case Read::Shown:
+            if (cell.merge == CellMerge::Continue) cell.merge = CellMerge::None;
+            if (cell.verticalMerge == CellMerge::Continue) cell.verticalMerge = CellMerge::None;
+            break;
+        case Read::CoveredAcross:
+            cell.merge = CellMerge::Continue;
+            if (!follows) row.cells[i - 1].merge = CellMerge::First; // i > 0: a merge was open
+            break;
+        case Read::CoveredDown:
+            cell.verticalMerge = CellMerge::Continue;
+            if (cell.merge == CellMerge::Continue && !follows) cell.merge = CellMerge::None;
+            break;
+        }
+    }
+    return row;
 }
 
 void ReaderImpl::endRow() {
-    m_table.inRow = false;
+    TableState& t = m_table;
+    t.inRow = false;
+    // A row of covered cells only shows its last one, empty: the row is not lost.
+    if (t.cells == 0 && t.paragraphsInCell == 0 && !t.cellsRead.empty()) {
+        t.cellsRead.back() = TableState::CellRead::Shown;
+        dropHighSurrogate();
+        flushText();
+        ensureInfo();
+        m_sink.cellEnd(paragraphFormat());
+        ++t.cells;
+    }
     // Paragraphs read since the last cell (in a row that never ends them with \cell) are a cell.
-    m_sink.rowEnd(completedRow(m_table.row, m_table.cells + (m_table.paragraphsInCell > 0 ? 1 : 0)));
-    m_table.cells = 0;
-    m_table.paragraphsInCell = 0;
+    if (t.paragraphsInCell > 0) {
+        t.cellsRead.push_back(TableState::CellRead::Shown);
+        ++t.cells;
+    }
+    m_sink.rowEnd(completedRow(rowAsRead(), t.cells));
+    t.cells = 0;
+    t.paragraphsInCell = 0;
+    t.cellsRead.clear();
 }
 
 // A document that ends inside a row ends the row too.
 void ReaderImpl::finishTable() {
     if (!m_table.inRow) return;
-    if (cellHasContent() || m_table.cells == 0) endCell();
+    if (cellHasContent() || m_table.cellsRead.empty()) endCell();
     endRow();
 }
 

@@ -265,6 +265,7 @@ ParaFormat writtenLayout(const ParaFormat& pf) {
         w.bulletChar = defaults.bulletChar;
         w.listId = defaults.listId;
         w.listLevel = defaults.listLevel;
+        w.levelText.clear();
     }
     if (w.lineSpacing == 0) w.lineSpacingMultiple = false;
     return w;
@@ -579,6 +580,8 @@ private:
             raw(";}{");
             word("\\levelnumbers");
             raw(";}");
+        } else if (!f.levelText.empty()) {
+            writeLevelText(f.levelText);
         } else if (f.style == NumberingStyle::NoNumber) {
             hexByte(0, kHexLower);
             raw(";}{");
@@ -602,6 +605,25 @@ private:
         word("\\fi", f.firstIndent);
         word("\\li", f.leftIndent);
         raw("}");
+    }
+
+    // A level text of its own: its length in characters, the characters with the placeholders as
+    // \'00 to \'08, and where the placeholders stand.
+    void writeLevelText(std::string_view text) {
+        std::u32string chars = base::toU32(text);
+        if (chars.size() > 255) chars.resize(255);
+        hexByte(std::uint8_t(chars.size()), kHexLower);
+        for (char32_t ch : chars) {
+            if (ch <= char32_t(kMaxListLevel))
+                hexByte(std::uint8_t(ch), kHexLower);
+            else
+                writeChar(ch, codePageOfFont(std::size_t(0)));
+        }
+        raw(";}{");
+        word("\\levelnumbers");
+        for (std::uint8_t position : levelNumberPositions(chars))
+            hexByte(position, kHexLower);
+        raw(";}");
     }
 
     // ---- body ----------------------------------------------------------------------------------
@@ -629,8 +651,11 @@ private:
         if (inTable && m_rowStarts) {
             appendRowDefinition(m_out, *para.row, [this](ColorRef c) { return colorIndex(c); });
             m_delimiter = true;
+            m_rowCell = 0;
         }
+        if (inTable && m_cellStarts) writeCoveredCells(*para.row);
         m_rowStarts = !inTable || para.end == ParagraphEnd::Row;
+        m_cellStarts = !inTable || para.end != ParagraphEnd::Paragraph;
         ParaFormat layout = writtenLayout(pf);
         // A paragraph in another written list or level states its list anew, and a \pn reader's
         // count starts again there.
@@ -639,41 +664,62 @@ private:
             word("\\pard");
             if (inTable) word("\\intbl");
             m_writtenInTable = inTable;
-            writeNumberText(pf, place.number, textFont);
+            writeNumberText(pf, place, textFont);
             writeParagraphFormat(pf, textFont, place);
             m_writtenPara = std::move(layout);
             m_haveWrittenPara = true;
             m_writtenPlace = place;
         } else {
-            writeNumberText(pf, place.number, textFont);
+            writeNumberText(pf, place, textFont);
         }
         if (m_paragraphs++ == 0 && m_writeDefaultFormat) writeCharFormat(m_facts.defaultFormat);
         for (const Run& run : para.runs)
             writeRun(run);
         closeLink();
-        word(para.end == ParagraphEnd::Row    ? "\\cell\\row"
-             : para.end == ParagraphEnd::Cell ? "\\cell"
-                                              : "\\par");
+        if (para.end == ParagraphEnd::Paragraph) {
+            word("\\par");
+        } else {
+            word("\\cell");
+            ++m_rowCell;
+            if (para.end == ParagraphEnd::Row) {
+                writeCoveredCells(*para.row);
+                word("\\row");
+            }
+        }
         raw("\r\n");
     }
 
-    void writeNumberText(const ParaFormat& pf, int number, int textFont) {
+    // The cells a merge covers have no paragraphs in the model but are cells of the row all the
+    // same: each goes out empty where the definition has it, so that every reader counts the
+    // row's cells alike.
+    void writeCoveredCells(const TableRow& row) {
+        if (m_rowCell >= row.cells.size() || !row.cells[m_rowCell].covered()) return;
+        if (!m_haveWrittenPara || !m_writtenInTable) {
+            word("\\pard");
+            word("\\intbl");
+            m_haveWrittenPara = false; // the next paragraph states its format again
+            m_writtenInTable = true;
+        }
+        for (; m_rowCell < row.cells.size() && row.cells[m_rowCell].covered(); ++m_rowCell)
+            word("\\cell");
+    }
+
+    void writeNumberText(const ParaFormat& pf, const ListPlan::Place& place, int textFont) {
         if (pf.numbering == Numbering::None) return;
-        // The label for readers that know no lists; those that do skip it.
+        // The label for readers that know no lists. \pntext, not \listtext: readers of \pn skip
+        // only this one (they number the paragraph themselves), and readers of the list table skip
+        // both.
         raw("{");
-        word("\\listtext");
+        word("\\pntext");
         if (pf.numbering == Numbering::Bullet) {
             writeBullet(pf, textFont);
         } else {
             word("\\f", textFont);
-            if (pf.numberingStyle == NumberingStyle::Parens) literal('(');
-            if (pf.numberingStyle != NumberingStyle::NoNumber)
-                for (char c : numberText(pf.numbering, number))
-                    literal(c);
-            if (pf.numberingStyle == NumberingStyle::Paren || pf.numberingStyle == NumberingStyle::Parens)
-                literal(')');
-            else if (pf.numberingStyle == NumberingStyle::Period)
-                literal('.');
+            const std::vector<PlannedList>& lists = m_bodyPlan.lists();
+            const std::string label = place.list >= 1 && std::size_t(place.list) <= lists.size()
+                                          ? listLabel(pf, place, lists[std::size_t(place.list - 1)])
+                                          : listLabel(pf, place.number);
+            writeText(label, codePageOfFont(std::size_t(textFont)));
         }
         word("\\tab");
         raw("}");
@@ -1088,6 +1134,8 @@ private:
     bool m_haveWrittenPara = false;
     bool m_writtenInTable = false; // \intbl stands after the last \pard
     bool m_rowStarts = true;       // a table paragraph next starts a row
+    bool m_cellStarts = true;      // a table paragraph next starts a cell
+    std::size_t m_rowCell = 0;     // the index in its row's definition of the cell being written
     ParaFormat m_writtenPara;
     // Lists: one plan over the formats for the list table, one over the body for the labels.
     ListPlan m_scanPlan;

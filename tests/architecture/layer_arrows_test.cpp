@@ -1,7 +1,8 @@
 // The layer arrows of ARCHITECTURE.md, checked on every #include of the layer folders: a layer uses
 // only the layers its arrows reach (shell -> editor -> richtext -> richedit; richtext -> platform;
 // editor -> platform; shell -> util -> platform; everything -> base), rtf/ and base/ include no Qt,
-// and each layer's chief header reaches every part another layer includes.
+// and each layer's chief header reaches every part another layer includes. Qt's private headers
+// are included by the two engine files ARCHITECTURE.md names and by nothing else in the tree.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -153,7 +154,71 @@ const std::map<std::string, std::string> kChiefHeaders = {
     {"shell", "shell/windows.h"},
 };
 
+// The only files that may include Qt's private headers (ARCHITECTURE.md, "Qt's private API").
+const std::set<std::string> kPrivateQtUsers = {"richedit/direct_insertion.cpp",
+                                               "richedit/engine_document.cpp"};
+
+// The numbers of the lines that include one of Qt's private headers, in any of the spellings Qt
+// accepts: <private/x_p.h>, <QtGui/private/x_p.h>, <QtGui/6.4.2/QtGui/private/x_p.h>, quoted too.
+std::vector<int> privateIncludeLines(const std::string& content) {
+    static const std::regex kPrivate(R"re(^\s*#\s*include\s*[<"]([^>"]*/)?private/)re");
+    std::vector<int> out;
+    std::istringstream in(content);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number)
+        if (std::regex_search(line, kPrivate)) out.push_back(number);
+    return out;
+}
+
+// Every source and header of the whole tree (tests, benchmarks and fuzz targets too), by project
+// path; build folders and hidden ones are not the tree.
+std::map<std::string, std::string> treeFiles() {
+    std::map<std::string, std::string> files;
+    const fs::path root = SCRIVLET_SOURCE_DIR;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string name = it->path().filename().string();
+        if (it->is_directory()) {
+            if (name.starts_with("build") || name.starts_with(".")) it.disable_recursion_pending();
+            continue;
+        }
+        const std::string ext = it->path().extension().string();
+        if (!it->is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+        files[fs::relative(it->path(), root).generic_string()] = readAll(it->path());
+    }
+    return files;
+}
+
 } // namespace
+
+TEST(QtPrivateApi, TheCheckFindsEverySpellingOfAPrivateInclude) {
+    const struct {
+        const char* content;
+        std::vector<int> lines;
+    } rows[] = {
+        {"#include <private/qtextdocument_p.h>\n", {1}},
+        {"#include <QTextDocument>\n#include <QtGui/private/qtextdocument_p.h>\n", {2}},
+        {"#include <QtGui/6.4.2/QtGui/private/qtextobject_p.h>\n", {1}},
+        {"  #  include \"private/qtextdocument_p.h\"\n#if X\n#include <private/a_p.h>\n#endif\n", {1, 3}},
+        {"// #include <private/qtextdocument_p.h> is what the others avoid\n", {}},
+        {"#include \"richedit/private_things.h\"\n#include <QtPrivate>\n", {}},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(privateIncludeLines(row.content), row.lines) << row.content;
+}
+
+TEST(QtPrivateApi, OnlyTheTwoEngineFilesIncludePrivateHeaders) {
+    const std::map<std::string, std::string> files = treeFiles();
+    // The scan must really have found the tree, beyond the layer folders.
+    for (const char* known : {"richedit/direct_insertion.cpp", "tests/architecture/layer_arrows_test.cpp",
+                              "bench/rtfpipe.cpp", "fuzz/document_fuzzer.cpp"})
+        ASSERT_TRUE(files.count(known)) << known << " not found under " << SCRIVLET_SOURCE_DIR;
+    for (const auto& [path, content] : files) {
+        if (kPrivateQtUsers.count(path)) continue;
+        for (const int line : privateIncludeLines(content))
+            ADD_FAILURE() << path << ":" << line << " includes a private Qt header; only "
+                          << "richedit/direct_insertion.cpp and richedit/engine_document.cpp may";
+    }
+}
 
 TEST(LayerArrows, TheCheckNamesFileLineAndForbiddenArrow) {
     struct Row {

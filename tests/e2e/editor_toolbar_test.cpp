@@ -329,10 +329,10 @@ TEST_F(EndToEndTest, ADisabledButtonLooksDisabledAndItsTipSaysWhy) {
             {"?RTFTOOLUNDO", "Undo (nothing to undo)"},
             {"?RTFTOOLREDO", "Redo (nothing to redo)"},
             {"?RTFTOOLPRINT", "Print (not available yet)"},
-            {"?RTFTOOLFIND", "Find (not available yet)"},
-            {"?RTFTOOLFINDANDREPLACE", "Find and Replace (not available yet)"},
-            {"?RTFTOOLTABS", "Tab stops (not available yet)"},
-            {"?RTFTOOLPARA", "Paragraph indents (not available yet)"},
+            {"?RTFTOOLFIND", "Find"},
+            {"?RTFTOOLFINDANDREPLACE", "Find and Replace"},
+            {"?RTFTOOLTABS", "Tab stops"},
+            {"?RTFTOOLPARA", "Paragraph indents"},
             {"?RTFTOOLNEW", "New"},
         };
         for (const Tip& t : tips)
@@ -346,7 +346,13 @@ TEST_F(EndToEndTest, ADisabledButtonLooksDisabledAndItsTipSaysWhy) {
         ASSERT_TRUE(cut->isEnabled());
         const double enabled = darkestOf(cut);
         EXPECT_LT(disabled, 0.45 * enabled) << "disabled " << disabled << ", enabled " << enabled;
-        EXPECT_LT(darkestOf(widgetOf(w, "?RTFTOOLFIND")), 0.45 * darkestOf(widgetOf(w, "?RTFTOOLNEW")));
+        // A button the description disables looks as faint.
+        const int print = w.controlNumber("?RTFTOOLPRINT");
+        const double printDisabled = darkestOf(widgetOf(w, "?RTFTOOLPRINT"));
+        w.enable(print);
+        const double printEnabled = darkestOf(widgetOf(w, "?RTFTOOLPRINT"));
+        w.disable(print);
+        EXPECT_LT(printDisabled, 0.45 * printEnabled) << printDisabled << " vs " << printEnabled;
 
         // Once the reason is gone, the tip is the plain one again; it comes back with the reason.
         EXPECT_EQ(tip(w, "?RTFTOOLCUT"), "Cut");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editor/rtf_editor.h"
+#include "editor/toolbar_tables.h"
 #include "platform/scripted_user.h"
 #include "platform/window.h"
 #include "tests/fakes/fake_host.h"
@@ -10,17 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace editortest {
-
-// The editor window's toolbar controls in index order 5 to 29.
-inline constexpr const char* kToolbarUses[] = {
-    "?RTFTOOLNEW",         "?RTFTOOLOPEN",           "?RTFTOOLSAVE",          "?RTFTOOLPRINT",
-    "?RTFTOOLFIND",        "?RTFTOOLFINDANDREPLACE", "?RTFTOOLCUT",           "?RTFTOOLCOPY",
-    "?RTFTOOLPASTE",       "?RTFTOOLUNDO",           "?RTFTOOLREDO",          "?RTFTOOLTABS",
-    "?RTFTOOLPARA",        "?RTFTOOLALIGNMENT",      "?RTFTOOLALIGNMENTJUST", "?RTFTOOLBULLETS",
-    "?RTFTOOLBULLETSTYLE", "?RTFTOOLFONTNAME",       "?RTFTOOLFONTSIZE",      "?RTFTOOLFONTSCRIPT",
-    "?RTFTOOLBOLD",        "?RTFTOOLITALIC",         "?RTFTOOLUNDERLINE",     "?RTFTOOLFONTCOLOR",
-    "?RTFTOOLFONTBKCOLOR",
-};
 
 // A window with the four status displays and the three document buttons.
 inline constexpr const char* kStatusWindow = R"({
@@ -60,8 +50,8 @@ protected:
     // Opens the editor window's description and binds its toolbar as the editor window does.
     void openToolbar(bool init = true) {
         ASSERT_TRUE(window.open(QStringLiteral("RTFEditor")));
-        for (int index = 5; index <= 29; ++index)
-            editor.SetControl(index, n(kToolbarUses[index - 5]));
+        for (std::size_t i = 0; i < editor::kToolbarControls.size(); ++i)
+            editor.SetControl(editor::kFirstToolbarIndex + int(i), n(editor::kToolbarControls[i]));
         if (init) editor.Init(n("?LOC:RTF"), 1, "");
         host.calls.clear();
     }

@@ -131,7 +131,7 @@ TEST_F(EditorTest, KillUnbindsEmptiesTheQueuesAndHidesTheToolbar) {
     EXPECT_EQ(editor.PROPS, nullptr);
     EXPECT_TRUE(editor.FONTS->empty());
     EXPECT_TRUE(editor.SCRIPTS->empty());
-    for (const char* use : kToolbarUses) {
+    for (const char* use : editor::kToolbarControls) {
         // The justify radio stays as it is: its group hides it.
         if (std::string(use) == "?RTFTOOLALIGNMENTJUST") continue;
         EXPECT_TRUE(window.property(n(use), PropId::Hide).toBool()) << use;

@@ -95,9 +95,25 @@ TEST_F(ShortcutTest, DocumentKeysAreTheToolbarsNewOpenAndSave) {
     platform::ScriptedUser::instance().reset();
 }
 
-TEST_F(ShortcutTest, FindAndPrintKeysWaitForTheirCommands) {
-    key(Qt::Key_F);
-    key(Qt::Key_H);
+TEST_F(ShortcutTest, FindKeysOpenTheirDialogsAndPrintWaitsForItsCommand) {
+    platform::ScriptedUser& user = platform::ScriptedUser::instance();
+    struct Row {
+        int key;
+        const char* title;
+    } rows[] = {{Qt::Key_F, "Find"}, {Qt::Key_H, "Find and Replace"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.title);
+        std::string title;
+        user.whenIdle([&](platform::Window& d) {
+            title = d.title();
+            d.post(platform::Event::Accepted, d.controlNumber("?CANCEL"));
+        });
+        key(r.key);
+        EXPECT_EQ(title, r.title);
+        // As after the button: the text has the keyboard again.
+        EXPECT_EQ(host.calls, std::vector<std::string>{"Activate"});
+        host.calls.clear();
+    }
     key(Qt::Key_P);
     EXPECT_TRUE(host.calls.empty());
 }

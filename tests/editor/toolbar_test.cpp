@@ -334,7 +334,8 @@ TEST_F(EditorTest, ADisabledButtonsTipSaysWhyUntilItIsEnabled) {
     EXPECT_EQ(tip("?RTFTOOLCUT"), "Cut (select some text first)");
     EXPECT_EQ(tip("?RTFTOOLPASTE"), "Paste (the clipboard holds nothing to paste)");
     EXPECT_EQ(tip("?RTFTOOLREDO"), "Redo (nothing to redo)");
-    EXPECT_EQ(tip("?RTFTOOLTABS"), "Tab stops (not available yet)");
+    EXPECT_EQ(tip("?RTFTOOLPRINT"), "Print (not available yet)");
+    EXPECT_EQ(tip("?RTFTOOLTABS"), "Tab stops");
     EXPECT_EQ(tip("?RTFTOOLNEW"), "New");
     host.selectionType = 1;
     host.canPaste = true;
@@ -346,6 +347,6 @@ TEST_F(EditorTest, ADisabledButtonsTipSaysWhyUntilItIsEnabled) {
     EXPECT_EQ(tip("?RTFTOOLCOPY"), "Copy (select some text first)");
     // Unbound, the window's controls have their own tips back.
     editor.Kill();
-    EXPECT_EQ(tip("?RTFTOOLTABS"), "Tab stops");
+    EXPECT_EQ(tip("?RTFTOOLPRINT"), "Print");
     EXPECT_EQ(tip("?RTFTOOLCOPY"), "Copy");
 }

@@ -144,6 +144,16 @@ std::string tableCells(int n) {
     return s + "}";
 }
 
+// Rows of merged cells: a cell merged down the first column, two merged across beside it.
+std::string mergedTableRows(int n) {
+    std::string s =
+        "{\\rtf1\\ansi\\trowd\\clvmgf\\cellx1000\\clmgf\\cellx2000\\clmrg\\cellx3000\\pard\\intbl "
+        "x\\cell y\\cell\\cell\\row\r\n";
+    for (int i = 1; i < n; ++i)
+        s += "\\trowd\\clvmrg\\cellx1000\\clmgf\\cellx2000\\clmrg\\cellx3000\\cell y\\cell\\cell\\row\r\n";
+    return s + "}";
+}
+
 // Streams the document in 16 KB pieces; the heap's growth at its peak (sampled between pieces and
 // at the end) per input byte.
 double peakHeapPerByte(const std::string& doc, std::uint32_t format) {
@@ -196,12 +206,13 @@ const std::vector<Shape>& shapes() {
         {"one long numbered list", SF_RTF, longNumberedList, 120},
         {"table rows of changing widths", SF_RTF, tableRows, 40},
         {"table rows", SF_RTF, tableCells, 80},
+        {"table rows of merged cells", SF_RTF, mergedTableRows, 80},
     };
     return table;
 }
 
 TEST(EngineCost, PeakHeapIsABoundedMultipleOfTheInput) {
-    const int units[] = {20000, 4000, 4000, 30000, 60000, 4000, 4000, 20000, 20000, 4000, 4000};
+    const int units[] = {20000, 4000, 4000, 30000, 60000, 4000, 4000, 20000, 20000, 4000, 4000, 4000};
     for (std::size_t i = 0; i < shapes().size(); ++i) {
         const Shape& shape = shapes()[i];
         const std::string doc = shape.make(units[i]);
@@ -210,7 +221,7 @@ TEST(EngineCost, PeakHeapIsABoundedMultipleOfTheInput) {
 }
 
 TEST(EngineCost, TimePerUnitStaysTheSameWhenTheInputGrows) {
-    const int units[] = {40000, 2000, 1500, 10000, 15000, 1500, 1500, 2000, 2000, 2000, 2000};
+    const int units[] = {40000, 2000, 1500, 10000, 15000, 1500, 1500, 2000, 2000, 2000, 2000, 2000};
     for (std::size_t i = 0; i < shapes().size(); ++i) {
         const Shape& shape = shapes()[i];
         const double small = streamInSeconds(shape.make(units[i]), shape.format);

@@ -134,7 +134,7 @@ TEST_F(EngineTest, NestedListsSaveAndReadBackTheSame) {
     loadRtf(kNested);
     const std::string first = streamOutString(*w, SF_RTF);
     EXPECT_NE(first.find("\\listtable"), std::string::npos) << first;
-    EXPECT_NE(first.find("{\\listtext\\f0 ii.\\tab}"), std::string::npos) << first;
+    EXPECT_NE(first.find("{\\pntext\\f0 ii.\\tab}"), std::string::npos) << first;
     EXPECT_NE(first.find("\\ls1\\ilvl2"), std::string::npos) << first;
 
     RichEditWindow again;

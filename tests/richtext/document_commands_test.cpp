@@ -32,7 +32,7 @@ TEST_F(DocumentCommandsTest, NewDocumentOffersToSaveThenStartsEmpty) {
     EXPECT_EQ(host.text(), "");
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(host.engine()->getLimitText(), richedit::kExLimitTextZeroLimit);
-    EXPECT_FALSE(host.streaming);
+    EXPECT_FALSE(host.streaming.isSet());
     EXPECT_TRUE(everyLoadStreamed());
 }
 
@@ -174,7 +174,7 @@ TEST_F(DocumentCommandsTest, RebindingSavesTheOldVariableAndLoadsTheNew) {
     // Unbinding loads the empty document.
     rebindDocument(doc, host, platform::BoundVariable{}, host.engine(), host.streaming);
     EXPECT_EQ(host.text(), "");
-    EXPECT_FALSE(host.streaming);
+    EXPECT_FALSE(host.streaming.isSet());
     EXPECT_TRUE(everyLoadStreamed());
 }
 

@@ -305,7 +305,7 @@ TEST_F(RichTextTest, AWindowCloneCopiesItsSettingsButNotItsTarget) {
 }
 
 TEST_F(RichTextTest, TheReportVariantLeavesLayoutToTheControl) {
-    IRichTextEdit* report = makeRichTextEdit(EditVariant::Report);
+    IRichTextEdit* report = makeRichTextEdit(*rtf->GetControl(), EditVariant::Report);
     EXPECT_EQ(report->GetTargetKind(), kPrinterDevice);
     EXPECT_EQ(report->GetWrapMode(), kWrapToWidth);
     EXPECT_EQ(report->GetUnit(), kThousandthsInch);

@@ -84,13 +84,26 @@ TEST_F(RichTextTest, RequestsThatSetEngineStateCountAsChanges) {
         std::function<void(IRichTextEdit&)> request;
         int delta;
     };
+    // One row for every request the filter counts, then requests it passes through uncounted.
     const Row rows[] = {
         {"read-only", [](IRichTextEdit& e) { e.SetReadOnly(false); }, 1},
         {"empty undo", [](IRichTextEdit& e) { e.EmptyUndo(); }, 1},
         {"wrap mode", [](IRichTextEdit& e) { e.SetWrapMode(kNoWrap); }, 1},
         {"show a bar", [](IRichTextEdit& e) { e.GetScrollBar(true)->Show(); }, 1},
+        {"options", [](IRichTextEdit& e) { e.GetHwnd()->setOptions(richedit::ECOOP_OR, 0); }, 1},
+        {"typography",
+         [](IRichTextEdit& e) {
+             e.GetHwnd()->setTypographyOptions(richedit::TO_ADVANCEDTYPOGRAPHY,
+                                               richedit::TO_ADVANCEDTYPOGRAPHY);
+         },
+         1},
+        {"background", [](IRichTextEdit& e) { e.GetHwnd()->setBackgroundColor(true, 0); }, 1},
+        {"bidi options", [](IRichTextEdit& e) { e.GetHwnd()->setBidiOptions(0, 0); }, 1},
+        {"object callback", [](IRichTextEdit& e) { e.GetHwnd()->setOleCallback(nullptr); }, 1},
+        {"margins", [](IRichTextEdit& e) { e.GetHwnd()->setMargins(0, 0, 0); }, 1},
         {"undo limit", [](IRichTextEdit& e) { e.SetUndoLimit(50); }, 0},
         {"selection", [](IRichTextEdit& e) { e.GetSelection()->Set(0, 1); }, 0},
+        {"char format", [](IRichTextEdit& e) { e.GetCharFormat(true)->GetWeight(); }, 0},
     };
     setText("abc");
     for (const Row& row : rows) {

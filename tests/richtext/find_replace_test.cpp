@@ -1,6 +1,8 @@
 // Find and Replace: start and direction, the skip over the match already selected, stored texts,
-// undoable single replace and replace-all that never loops.
+// undoable single replace, and replace-all that never loops and is undone in one step.
 #include "richtext_test_support.h"
+
+#include <algorithm>
 
 using namespace richtext;
 using namespace richtexttest;
@@ -120,7 +122,7 @@ TEST_F(RichTextTest, ReplaceTable) {
     }
 }
 
-TEST_F(RichTextTest, ASingleReplaceIsUndoableAndReplaceAllIsNot) {
+TEST_F(RichTextTest, ASingleReplaceIsUndoableAndReplaceAllIsUndoneInOneStep) {
     setText("one two one");
     edit->EmptyUndo();
     rtf->Replace("two", "2", 0, 0);
@@ -128,9 +130,59 @@ TEST_F(RichTextTest, ASingleReplaceIsUndoableAndReplaceAllIsNot) {
     EXPECT_TRUE(edit->Undo());
     EXPECT_EQ(text(), "one two one");
 
-    rtf->Replace("one", "1", SearchFlag::ReplaceAll, 0);
-    EXPECT_EQ(text(), "1 two 1");
-    EXPECT_FALSE(edit->CanUndo());
+    // An edit of the user's before it: replace-all must not take it away.
+    rtf->Select(3, 3);
+    rtf->ReplaceSelection("!");
+    sink.clear();
+    // The start of the last replacement, where it stands once the earlier ones are made.
+    EXPECT_EQ(rtf->Replace("one", "1", SearchFlag::ReplaceAll, 0), 7);
+    EXPECT_EQ(text(), "1! two 1");
+    EXPECT_EQ(std::count(sink.notified.begin(), sink.notified.end(), NotifyFlag::Text), 1)
+        << "one change for the whole replacement";
+    ASSERT_TRUE(edit->CanUndo());
+    EXPECT_TRUE(edit->Undo());
+    EXPECT_EQ(text(), "one! two one") << "every replacement undone together";
+    ASSERT_TRUE(edit->CanUndo()) << "the earlier edit is still in the history";
+    EXPECT_TRUE(edit->Undo());
+    EXPECT_EQ(text(), "one two one");
+}
+
+TEST_F(RichTextTest, ReplaceAllLeavesTheCaretAfterItsLastReplacement) {
+    struct Row {
+        const char* name;
+        int flags;
+        std::pair<int, int> caret;
+    };
+    const Row rows[] = {
+        {"down: after the last one in the text", SearchFlag::ReplaceAll, {15, 15}},
+        {"up: after the first one in the text", SearchFlag::ReplaceAll | SearchFlag::Up, {3, 3}},
+    };
+    for (const Row& row : rows) {
+        setText("ab x ab x ab");
+        rtf->SetCaret(0);
+        rtf->Replace("ab", "abc", row.flags, 0);
+        EXPECT_EQ(text(), "abc x abc x abc") << row.name;
+        EXPECT_EQ(selection(), row.caret) << row.name;
+    }
+}
+
+TEST_F(RichTextTest, SearchesReachPastManyPiecesOfText) {
+    // Far more text than one read takes: matches across paragraph marks, at the very ends, and up.
+    std::string big;
+    for (int i = 0; i < 12000; ++i)
+        big += "filler words\r";
+    edit->GetHwnd()->exLimitText(1 << 20); // past the default limit of the text
+    setText("needle start\r" + big + "end needle");
+    auto length = [&] { return rtf->GetEdit()->TextLength(); };
+    const int n = length();
+    ASSERT_EQ(n, 13 + 13 * 12000 + 10);
+    EXPECT_EQ(rtf->Find("needle", 0, 1), n - 6);
+    EXPECT_EQ(rtf->Find("needle", SearchFlag::Up, n - 7), 0);
+    EXPECT_EQ(rtf->Find("words\rend", 0, 5), n - 16);
+    EXPECT_EQ(rtf->Find("start\rfiller", SearchFlag::Up, 0), 7);
+    EXPECT_EQ(rtf->Find("iller", SearchFlag::WholeWord, 0), -1);
+    EXPECT_EQ(rtf->Replace("filler", "f", SearchFlag::ReplaceAll, 0), n - 23 - 5 * 11999);
+    EXPECT_EQ(length(), n - 5 * 12000);
 }
 
 TEST_F(RichTextTest, AReadOnlyControlRefusesReplaceButStillFinds) {

@@ -1,12 +1,16 @@
 // A small stand-in for the rich-text control and its edit object around a real engine window, so
 // that the format, tab-stop and document objects can be tested through their own interfaces: it
 // records what the sink is told and asked, keeps a runtime font, and counts changes as the host
-// does (engine changes while not streaming, forced by SetModified).
+// does (engine changes while not streaming, forced by SetModified). FakeEditHost plays the rest of
+// the control for a real edit object made on the stand-in.
 #pragma once
 
 #include "richtext/control_runtime.h"
+#include "richtext/document_kinds.h"
+#include "richtext/edit_host.h"
 #include "richtext/paragraph_format.h"
 #include "richtext/rich_text_control.h"
+#include "richtext/streaming_flag.h"
 
 #include "platform/error_manager.h"
 #include "platform/scripted_user.h"
@@ -110,7 +114,7 @@ public:
 
     richedit::IRichEditEngine* engine() const { return m_engine; }
     std::int32_t changeCount = 0;
-    bool streaming = false;
+    StreamingFlag streaming;
     bool windowShown = true; // HasWindow
     int unit = kHundredthsMm;
     platform::FontDesc font;
@@ -125,7 +129,7 @@ public:
 
     // ---- richedit::IRichEditListener ----
     void onNotify(const richedit::Notification& n) override {
-        if (n.code == richedit::EN_CHANGE && !streaming) {
+        if (n.code == richedit::EN_CHANGE && !streaming.isSet()) {
             changeCount += 1;
             NotifySink(NotifyFlag::Text);
         }
@@ -197,7 +201,7 @@ public:
     std::uint8_t fontPitch = 0;
     void ResetFormatsToFont() override {
         ++resets;
-        streamingAtReset.push_back(streaming);
+        streamingAtReset.push_back(streaming.isSet());
         LogFont f;
         if (!GetFont(&f)) return;
         if (m_defaultFormat) m_defaultFormat->SetFromFont(f, fontColor);
@@ -326,6 +330,41 @@ private:
     std::unique_ptr<ICharFormat> m_defaultFormat;
     std::unique_ptr<ICharFormat> m_selectionFormat;
     std::unique_ptr<ITabStops> m_tabs;
+};
+
+// The control's side of a real edit object made on a FakeHost: it keeps what the edit object sets
+// and reads the document and the change count of the stand-in.
+class FakeEditHost final : public IEditHost {
+public:
+    explicit FakeEditHost(FakeHost& control) : m_control(control) {}
+
+    IRichTextDocument& document() override {
+        if (!m_document)
+            m_document = makeRichTextDocument(DocumentKind::Variable, m_control, platform::BoundVariable(),
+                                              m_control.engine());
+        return *m_document;
+    }
+    std::int32_t changeCount() const override { return m_control.changeCount; }
+    std::uint32_t attributes() const override { return attributeBits; }
+    void setAttribute(std::uint32_t bit, bool on) override {
+        attributeBits = on ? (attributeBits | bit) : (attributeBits & ~bit);
+    }
+    void applyTransparency() override { ++transparencyShown; }
+    std::uint32_t windowStyle() const override { return style; }
+    void setWindowStyle(std::uint32_t bit, bool on) override { style = on ? (style | bit) : (style & ~bit); }
+    void refreshLayout() override { ++layoutRefreshes; }
+    ControlPlace place() const override { return at; }
+    void setPlace(const ControlPlace& place) override { at = place; }
+
+    std::uint32_t attributeBits = 0;
+    std::uint32_t style = 0;
+    int transparencyShown = 0;
+    int layoutRefreshes = 0;
+    ControlPlace at;
+
+private:
+    FakeHost& m_control;
+    std::unique_ptr<IRichTextDocument> m_document;
 };
 
 // Every test starts with no error and no scripted answers, and leaves none behind.

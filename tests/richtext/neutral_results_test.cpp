@@ -1,4 +1,5 @@
 // Without an engine window every operation does nothing and answers neutrally.
+#include "host_fakes.h"
 #include "richtext_test_support.h"
 
 #include "richtext/edit_object.h"
@@ -89,7 +90,9 @@ TEST_F(RichTextTest, AfterTheWindowIsGoneEveryOperationIsNeutral) {
 }
 
 TEST(NeutralResults, AnEditObjectNotYetInitialised) {
-    IRichTextEdit* edit = makeRichTextEdit(EditVariant::Window);
+    FakeHost control(false);
+    FakeEditHost host(control);
+    IRichTextEdit* edit = makeRichTextEdit(host, EditVariant::Window);
     EXPECT_EQ(edit->TextLength(), 0);
     EXPECT_EQ(edit->GetAlignment(), 1);
     EXPECT_TRUE(edit->IsReadOnly());
@@ -102,5 +105,11 @@ TEST(NeutralResults, AnEditObjectNotYetInitialised) {
     edit->GetSelection()->Set(0, 1);
     edit->GetPageLayout()->LoadFromDevice(kPrinterDevice);
     EXPECT_EQ(edit->GetPageLayout()->Source(), PageSource::Unknown);
+    edit->SetBoxed(true);
+    edit->GetScrollBar(true)->Show();
+    edit->SetPosition(1, 2, 3, 4);
+    EXPECT_EQ(host.attributeBits, 0u) << "before Init the control is not touched";
+    EXPECT_EQ(host.style, 0u);
+    EXPECT_EQ(host.at.width, 0);
     edit->Destroy();
 }

@@ -195,24 +195,22 @@ TEST(RtfLists, WritesBothForms) {
     // The list table: a list of nine levels per source list, each paragraph naming its list and
     // level, its label for readers of neither form, and the \pn form.
     EXPECT_NE(out.find(R"({\*\listtable)"), std::string::npos) << out;
-    EXPECT_NE(
-        out.find(
-            R"({\*\listoverridetable{\listoverride\listid7\ls7}{\listoverride\listid9\ls9}})"),
-        std::string::npos)
+    EXPECT_NE(out.find(R"({\*\listoverridetable{\listoverride\listid7\ls7}{\listoverride\listid9\ls9}})"),
+              std::string::npos)
         << out;
     EXPECT_NE(
         out.find(
             R"({\listlevel\levelnfc4\levelstartat1{\leveltext\'02\'01.;}{\levelnumbers\'01;}\fi-360\li1440})"),
         std::string::npos)
         << out;
-    EXPECT_NE(out.find("\r\n{\\listtext\\f0 ii.\\tab}one a ii\\par"), std::string::npos) << out;
+    EXPECT_NE(out.find("\r\n{\\pntext\\f0 ii.\\tab}one a ii\\par"), std::string::npos) << out;
     EXPECT_NE(
         out.find(
-            R"(\pard{\listtext\f0 b.\tab}{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart2\pnlcltr{\pntxta.}}\ls7\ilvl1\fi-360\li1440)"),
+            R"(\pard{\pntext\f0 b.\tab}{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart2\pnlcltr{\pntxta.}}\ls7\ilvl1\fi-360\li1440)"),
         std::string::npos)
         << out;
     EXPECT_NE(
-        out.find(R"({\listtext\f0\u9702 o\tab}{\*\pn\pnlvlblt\pnf0\pnindent0{\pntxtb\u9702 o}}\ls9\ilvl1)"),
+        out.find(R"({\pntext\f0\u9702 o\tab}{\*\pn\pnlvlblt\pnf0\pnindent0{\pntxtb\u9702 o}}\ls9\ilvl1)"),
         std::string::npos)
         << out;
     EXPECT_EQ(rtf::writeRtf(nestedDocument()), out); // deterministic
@@ -221,8 +219,7 @@ TEST(RtfLists, WritesBothForms) {
 TEST(RtfLists, EitherFormAloneShowsTheSameLevelsAndLabels) {
     const std::string out = rtf::writeRtf(nestedDocument());
     const rtf::Document both = rtf::readRtf(out);
-    const rtf::Document listsOnly =
-        rtf::readRtf(withoutGroups(withoutGroups(out, R"({\*\pn)"), "{\\listtext"));
+    const rtf::Document listsOnly = rtf::readRtf(withoutGroups(withoutGroups(out, R"({\*\pn)"), "{\\pntext"));
     const rtf::Document pnOnly =
         rtf::readRtf(withoutGroups(withoutGroups(out, R"({\*\listtable)"), R"({\*\listoverridetable)"));
     for (const rtf::Document* d : {&both, &listsOnly, &pnOnly}) {
@@ -306,3 +303,113 @@ TEST(RtfLists, CorpusNestedList) {
 }
 
 } // namespace
+
+namespace {
+
+// The labels a reader shows with level texts filled in from each paragraph's parents.
+std::vector<std::string> fullLabels(const rtf::Document& d) {
+    rtf::ListPlan plan;
+    std::vector<std::string> out;
+    for (const rtf::Paragraph& p : d.paragraphs) {
+        const rtf::ListPlan::Place place = plan.add(p.format);
+        out.push_back(place.list == 0
+                          ? std::string()
+                          : rtf::listLabel(p.format, place, plan.lists()[std::size_t(place.list - 1)]));
+    }
+    return out;
+}
+
+// A three-level list whose levels are given as RTF, then paragraphs "\ls1\ilvlN" as given.
+std::string leveledList(const std::string& levels, const std::string& body) {
+    return R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}{\*\listtable{\list)" + levels +
+           R"(\listid3}}{\*\listoverridetable{\listoverride\listid3\ls1}}\f0 )" + body + "}";
+}
+
+const std::string kDecimalLevels =
+    R"({\listlevel\levelnfc0{\leveltext\'02\'00.;}{\levelnumbers\'01;}\fi-360\li720})"
+    R"({\listlevel\levelnfc0{\leveltext\'04\'00.\'01.;}{\levelnumbers\'01\'03;}\fi-360\li1440})"
+    R"({\listlevel\levelnfc0{\leveltext\'06\'00.\'01.\'02.;}{\levelnumbers\'01\'03\'05;}\fi-360\li2160})";
+
+} // namespace
+
+// Level texts that name their parents ("2.1.") or say more than a style ("Step 1:") are kept,
+// labelled from the counts of every level, and written back with the same \levelnumbers.
+TEST(RtfLists, LevelTextsKeepTheirParents) {
+    struct Row {
+        const char* name;
+        std::string rtf;
+        std::vector<std::string> labels;
+        std::vector<std::string> writtenLevels; // pieces the written list table holds
+    };
+    const std::string p0 = R"(\pard\ls1\ilvl0 a\par)";
+    const std::string p1 = R"(\pard\ls1\ilvl1 b\par)";
+    const std::string p2 = R"(\pard\ls1\ilvl2 c\par)";
+    const std::vector<Row> rows = {
+        {"three decimal levels, restarted by their parents",
+         leveledList(kDecimalLevels, p0 + p1 + p1 + p2 + p0 + p1 + p2 + p2),
+         {"1.", "1.1.", "1.2.", "1.2.1.", "2.", "2.1.", "2.1.1.", "2.1.2."},
+         {R"({\leveltext\'04\'00.\'01.;}{\levelnumbers\'01\'03;})",
+          R"({\leveltext\'06\'00.\'01.\'02.;}{\levelnumbers\'01\'03\'05;})"}},
+        {"each placeholder in its own level's kind",
+         leveledList(R"({\listlevel\levelnfc1\levelstartat4{\leveltext\'02\'00.;}})"
+                     R"({\listlevel\levelnfc4{\leveltext\'03\'00-\'01;}})",
+                     p0 + p1 + p1 + p0 + p1),
+         {"IV.", "IV-a", "IV-b", "V.", "V-a"},
+         {R"({\leveltext\'03\'00-\'01;}{\levelnumbers\'01\'03;})"}},
+        {"a level below any parent seen counts its parent from its start",
+         leveledList(kDecimalLevels, p1 + p1),
+         {"1.1.", "1.2."},
+         {}},
+        {"text of its own around one number",
+         leveledList(R"({\listlevel\levelnfc0\levelstartat7{\leveltext\'07Step \'00:;}})", p0 + p0),
+         {"Step 7:", "Step 8:"},
+         {R"({\leveltext\'07Step \'00:;}{\levelnumbers\'06;})"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const rtf::Document read = rtf::readRtf(row.rtf);
+        EXPECT_EQ(fullLabels(read), row.labels);
+        const std::string written = rtf::writeRtf(read);
+        for (const std::string& piece : row.writtenLevels)
+            EXPECT_NE(written.find(piece), std::string::npos) << piece << "\n" << written;
+        const rtf::Document back = rtf::readRtf(written);
+        EXPECT_EQ(fullLabels(back), row.labels) << written;
+        EXPECT_EQ(rtf::writeRtf(back), written);
+        // The label for readers of neither form is the whole label, once.
+        if (row.labels.size() > 1 && !row.labels[1].empty()) {
+            EXPECT_NE(written.find("{\\pntext\\f0 " + row.labels[1] + "\\tab}"), std::string::npos)
+                << written;
+        }
+    }
+    // A level text its style says is not kept: ordinary lists stay as they were.
+    const rtf::Document plain = rtf::readRtf(kHeader + R"(\ls1\ilvl1 a})");
+    EXPECT_TRUE(plain.paragraphs[0].format.levelText.empty());
+}
+
+// Each label goes out once for every kind of reader: \pntext (which \pn readers skip, as do list
+// table readers) and never \listtext (which \pn readers would show beside their own number).
+TEST(RtfLists, LabelTextIsOneEveryReaderSkipsOrShowsOnce) {
+    const std::string out = rtf::writeRtf(nestedDocument());
+    EXPECT_EQ(out.find("\\listtext"), std::string::npos) << out;
+    std::size_t labelsWritten = 0;
+    for (std::size_t at = out.find("{\\pntext"); at != std::string::npos; at = out.find("{\\pntext", at + 1))
+        ++labelsWritten;
+    EXPECT_EQ(labelsWritten, std::size_t(9)); // every list paragraph, the plain one none
+    // A reader that knows neither form reads the label as text, once, before the paragraph's own.
+    std::string plainReader = withoutGroups(
+        withoutGroups(withoutGroups(out, R"({\*\pn)"), R"({\*\listtable)"), R"({\*\listoverridetable)");
+    for (std::size_t at = plainReader.find("{\\pntext"); at != std::string::npos;
+         at = plainReader.find("{\\pntext", at))
+        plainReader.erase(at + 1, std::string("\\pntext").size());
+    const rtf::Document plain = rtf::readRtf(plainReader);
+    ASSERT_EQ(plain.paragraphs.size(), std::size_t(10));
+    const auto text = [&plain](std::size_t i) {
+        std::string t;
+        for (const rtf::Run& r : plain.paragraphs[i].runs)
+            t += r.text;
+        return t;
+    };
+    EXPECT_EQ(text(0), "1.\tone");
+    EXPECT_EQ(text(3), "ii.\tone a ii");
+    EXPECT_EQ(plain.paragraphs[0].format.numbering, Numbering::None);
+}

@@ -62,11 +62,10 @@ TEST_F(EditorWindowTest, OpensWithItsHeaderToolbarAndTheTextPassedIn) {
         EXPECT_EQ(w.height(), 215);
         EXPECT_EQ(host.document, kOriginal);
         EXPECT_EQ(host.sink != nullptr, true);
-        // The commands whose dialogs or printing are not there yet stay disabled.
-        for (const char* use :
-             {"?RTFTOOLPRINT", "?RTFTOOLFIND", "?RTFTOOLFINDANDREPLACE", "?RTFTOOLTABS", "?RTFTOOLPARA"})
-            EXPECT_TRUE(w.property(w.controlNumber(use), PropId::Disable).toBool()) << use;
-        for (const char* use : {"?RTFTOOLNEW", "?RTFTOOLOPEN", "?RTFTOOLSAVE", "?RTFTOOLBOLD"})
+        // Printing is not there yet and stays disabled; the four dialogs are.
+        EXPECT_TRUE(w.property(w.controlNumber("?RTFTOOLPRINT"), PropId::Disable).toBool());
+        for (const char* use : {"?RTFTOOLNEW", "?RTFTOOLOPEN", "?RTFTOOLSAVE", "?RTFTOOLBOLD", "?RTFTOOLFIND",
+                                "?RTFTOOLFINDANDREPLACE", "?RTFTOOLTABS", "?RTFTOOLPARA"})
             EXPECT_FALSE(w.property(w.controlNumber(use), PropId::Disable).toBool()) << use;
         // Tips show on hover, messages in the header line.
         int center = w.controlNumber("?RTFTOOLALIGNMENTCENTER");
