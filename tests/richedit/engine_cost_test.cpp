@@ -15,6 +15,8 @@
 #include <QImage>
 #include <QSet>
 #include <QTextBlock>
+#include <algorithm>
+#include <array>
 
 #include <malloc.h>
 
@@ -249,9 +251,17 @@ TEST(EngineCost, DeletingAndRestoringListItemsTakesTheSameTimePerItem) {
             window.undo();
         });
     };
+    // Medians of three: one run on a busy machine can take twice its time.
+    const auto median = [&](int items, bool middle) {
+        std::array<double, 3> runs{};
+        for (double& run : runs)
+            run = deleteAndUndoSeconds(items, middle);
+        std::sort(runs.begin(), runs.end());
+        return runs[1];
+    };
     for (bool middle : {false, true}) {
-        const double small = deleteAndUndoSeconds(3000, middle);
-        const double large = deleteAndUndoSeconds(12000, middle);
+        const double small = median(3000, middle);
+        const double large = median(12000, middle);
         EXPECT_LT(large / small, 10.0)
             << (middle ? "the middle half: " : "all: ") << small << " s, then " << large << " s";
     }
