@@ -24,6 +24,10 @@ protected:
     platform::ScopedControlKind richText{platform::ControlKind::RichText, richtext::makeRichTextControl};
 };
 
+// Pictures for reviewers go under build/screenshots/: the path of one, and a window as drawn.
+QString screenshotPath(const QString& name);
+void saveShot(platform::Window& w, const char* name);
+
 inline int control(platform::Window& w, const char* use) {
     return w.controlNumber(use);
 }

@@ -22,15 +22,6 @@ using platform::Window;
 
 namespace {
 
-// A picture of a dialog as drawn, saved under build/screenshots/ for reviewers.
-void saveShot(Window& w, const char* name) {
-    QDir dir(QStringLiteral(SCRIVLET_BUILD_DIR "/screenshots"));
-    dir.mkpath(QStringLiteral("."));
-    QApplication::processEvents();
-    EXPECT_TRUE(w.widget()->grab().save(dir.filePath(QString::fromLatin1(name) + QStringLiteral(".png"))))
-        << name;
-}
-
 QLineEdit* entry(Window& w, const char* use) {
     return qobject_cast<QLineEdit*>(widgetOf(w, use));
 }

@@ -12,23 +12,6 @@ using namespace e2e;
 using platform::ScriptedUser;
 using platform::Window;
 
-namespace {
-
-QString screenshotPath(const QString& name) {
-    QDir dir(QStringLiteral(SCRIVLET_BUILD_DIR "/screenshots"));
-    dir.mkpath(QStringLiteral("."));
-    return dir.filePath(name + QStringLiteral(".png"));
-}
-
-void saveShot(Window& w, const QString& name) {
-    QApplication::processEvents();
-    QPixmap shot = w.widget()->grab();
-    ASSERT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(screenshotPath(name))) << name.toStdString();
-}
-
-} // namespace
-
 TEST_F(EndToEndTest, ScreenshotsOfBothWindows) {
     ScriptedUser& user = ScriptedUser::instance();
     user.whenIdle([](Window& w) { click(w, "?EDITBUTTON"); });
