@@ -2,6 +2,8 @@
 # Sets up, builds and runs every test headless (Qt's offscreen platform).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# ccache keys on paths relative to the clone, so a fresh clone anywhere reuses earlier compiles.
+export CCACHE_BASEDIR="$PWD"
 bash scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
 (cd build && ctest --output-on-failure -j"$(nproc)" --timeout 300)
@@ -9,7 +11,6 @@ export QT_QPA_PLATFORM=offscreen
 # The engine again on public Qt only (SCRIVLET_QT_PRIVATE off; see the README): only the engine's and
 # the RTF reader's and writer's tests are built and run there. Targets left unbuilt show in ctest as
 # *_NOT_BUILT, which are not tests.
-export CCACHE_BASEDIR="$PWD"
 cmake -S . -B build-public -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCRIVLET_QT_PRIVATE=OFF >/dev/null
 cmake --build build-public -j"$(nproc)" --target richedit_tests rtf_tests
 # Public Qt builds a list of n items in n * n (every item joining marks all the others for layout),
