@@ -5,7 +5,9 @@
 // paragraphs with large spacing reach the height that some 30 MB of ordinary text does.
 //
 // The layout runs in a child process under an alarm, so that the fault fails the test instead of
-// hanging it.
+// hanging it. The child is started afresh rather than forked: a fork copies the process without
+// its other threads, and a lock one of them held (Qt's font and image threads, after an earlier
+// test in the same process drew something) would never be released in the child.
 #include "engine_fixture.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -80,6 +82,7 @@ void layOutFromTheTimer(QTextDocument& document) {
 }
 
 void expectLaidOutToTheEnd(const char* name, const std::string& rtf) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const bool resize : {false, true})
         EXPECT_EXIT(layOutToTheEnd(rtf, resize), ::testing::ExitedWithCode(kLaidOut), "")
             << name << (resize ? ", resized at the end" : "");
@@ -91,10 +94,7 @@ TEST(EngineTallLayout, ADocumentTallerThanQtsEndlessPageIsLaidOutToItsEnd) {
     expectLaidOutToTheEnd("exact line spacing", tallRtf("\\sl-150000\\slmult0", 1000));
 }
 
-// Still hangs when it runs after another test has shown a large document in this process (alone
-// it passes): the layout does not finish within the alarm. Not yet understood; kept here so that
-// it is not forgotten.
-TEST(EngineTallLayout, DISABLED_ParagraphsWithLargeSpaceBeforeAreLaidOutToTheEnd) {
+TEST(EngineTallLayout, ParagraphsWithLargeSpaceBeforeAreLaidOutToTheEnd) {
     expectLaidOutToTheEnd("space before", tallRtf("\\sb150000", 1000));
 }
 
