@@ -17,12 +17,13 @@ struct KnownFormat {
     const char* alsoRead; // null when read from the written type only
 };
 
-constexpr std::array<KnownFormat, 5> kKnown = {{
+constexpr std::array<KnownFormat, 6> kKnown = {{
     {kFormatRtf, kMimeRtf, kMimeRichText},
     {kFormatRtfNoObjects, kMimeRtf, kMimeRichText},
     {kFormatRichEdit, kMimeRichEdit, nullptr},
     {kFormatEmbeddedObject, kMimeEmbeddedObject, nullptr},
     {kFormatLinkSource, kMimeLinkSource, nullptr},
+    {kFormatHtml, kMimeHtml, nullptr},
 }};
 
 const KnownFormat* knownFormat(std::string_view name) {

@@ -34,6 +34,8 @@ inline constexpr std::string_view kFormatRtfNoObjects = "Rich Text Format Withou
 inline constexpr std::string_view kFormatRichEdit = "RichEdit Text and Objects";
 inline constexpr std::string_view kFormatEmbeddedObject = "Embedded Object";
 inline constexpr std::string_view kFormatLinkSource = "Link Source";
+// HTML as browsers and mail programs put it on the clipboard.
+inline constexpr std::string_view kFormatHtml = "HTML Format";
 
 // The MIME types of the formats above and of the standard ones.
 inline constexpr const char* kMimePlainText = "text/plain;charset=utf-8";
@@ -41,6 +43,7 @@ inline constexpr const char* kMimePlainTextBare = "text/plain";
 inline constexpr const char* kMimePng = "image/png";
 inline constexpr const char* kMimeRtf = "text/rtf";
 inline constexpr const char* kMimeRichText = "text/richtext"; // RTF under its older name, read only
+inline constexpr const char* kMimeHtml = "text/html";
 // The engine's own format: RTF with its objects, marked as coming from this program.
 inline constexpr const char* kMimeRichEdit = "application/x-scrivlet-richedit";
 // One embedded object (class, data and picture): an RTF document holding just that object.

@@ -44,6 +44,7 @@ constexpr Shortcut kShortcuts[] = {
     {ctrl(Qt::Key_O), ToolIndex::ButtonOpen, 0},
     {ctrl(Qt::Key_S), ToolIndex::ButtonSave, 0},
     {ctrlShift(Qt::Key_S), ToolIndex::ButtonSave, kSaveAs},
+    {ctrl(Qt::Key_P), ToolIndex::ButtonPrint, 0},
     {ctrl(Qt::Key_Z), ToolIndex::ButtonUndo, 0},
     {ctrl(Qt::Key_Y), ToolIndex::ButtonRedo, 0},
     {ctrlShift(Qt::Key_Z), ToolIndex::ButtonRedo, 0},

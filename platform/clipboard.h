@@ -18,6 +18,7 @@ namespace platform {
 // Numbers, names and MIME types come from the process's one registry, which the engine uses too.
 namespace ClipboardFormat = base::ClipboardFormat;
 using base::kFormatEmbeddedObject;
+using base::kFormatHtml;
 using base::kFormatLinkSource;
 using base::kFormatRichEdit;
 using base::kFormatRtf;

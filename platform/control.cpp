@@ -128,6 +128,11 @@ bool Control::editActionAvailable(int) const {
     return false;
 }
 
+bool Control::RenderToReport(QPainter*, QPaintDevice*, bool& fitted) {
+    fitted = true;
+    return false;
+}
+
 PropValue Control::getIndexedProperty(PropId id, int) const {
     return getProperty(id);
 }

@@ -16,6 +16,7 @@
 //   display      display(): variable -> control, when the program shows its variables.
 //   update       update(): control -> variable, when the program takes them back or on acceptance.
 //   edit actions editActionAvailable(EditAction::...) for the standard cut/copy/paste/clear/undo.
+//   reports      RenderToReport(): draw the control into a report's output (report.h).
 //   font         applyFont(): the runtime font changed (call the base to keep it on the widget).
 //   enable       applyEnabled(): the disabled flag changed (call the base to enable the widget).
 //   hide         hiddenChanged(): the hidden flag changed; the window has already shown or
@@ -39,6 +40,9 @@
 #include <QWidget>
 
 #include <string>
+
+class QPainter;
+class QPaintDevice;
 
 namespace platform {
 
@@ -86,6 +90,11 @@ public:
 
     // Whether a standard edit action (EditAction::Cut ...) is available in the control.
     virtual bool editActionAvailable(int action) const;
+
+    // On a report (report.h): renders the control at the report's output position through
+    // `output`, laid out for `reference`; `fitted` false when the control grew and handed the
+    // report an extension record. True when something was rendered; the base renders nothing.
+    virtual bool RenderToReport(QPainter* output, QPaintDevice* reference, bool& fitted);
 
     // Geometry, window-relative: in dialog units as designed, and in pixels as laid out now.
     QRect designRect() const; // dialog units; QRect() for a control without a place (a tab)

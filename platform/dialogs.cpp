@@ -113,8 +113,13 @@ int message(std::string_view text, std::string_view caption, int icon, int butto
             int escapeButton) {
     if (buttons == 0) buttons = Button::Ok;
     const int onEscape = escapeAnswer(buttons, escapeButton);
-    ScriptedUser::Request request{
-        ScriptedUser::Dialog::Message, std::string(text), std::string(caption), icon, buttons, defaultButton};
+    ScriptedUser::Request request{ScriptedUser::Dialog::Message,
+                                  std::string(text),
+                                  std::string(caption),
+                                  icon,
+                                  buttons,
+                                  defaultButton,
+                                  {}};
     // A scripted Escape that means nothing leaves the box up for the next scripted answer.
     while (auto answer = scripted(request, "message box")) {
         if (answer->button != Button::Escape) return answer->button;
@@ -161,7 +166,7 @@ int message(std::string_view text, std::string_view caption, int icon, int butto
 bool fileDialog(std::string_view title, std::string& fileName, std::string_view filter, int flags,
                 int* filterIndex) {
     ScriptedUser::Request request{
-        ScriptedUser::Dialog::File, std::string(title), std::string(filter), 0, flags, 0};
+        ScriptedUser::Dialog::File, std::string(title), std::string(filter), 0, flags, 0, {}};
     if (auto answer = scripted(request, "file dialog")) {
         if (!answer->ok) return false;
         fileName = answer->file;
@@ -187,7 +192,7 @@ bool fileDialog(std::string_view title, std::string& fileName, std::string_view 
 }
 
 bool printerDialog(std::string_view title) {
-    ScriptedUser::Request request{ScriptedUser::Dialog::Printer, std::string(title), {}, 0, 0, 0};
+    ScriptedUser::Request request{ScriptedUser::Dialog::Printer, std::string(title), {}, 0, 0, 0, {}};
     if (auto answer = scripted(request, "printer dialog")) return answer->ok;
     QPrintDialog dialog(&currentPrinter(), activeParent());
     dialog.setWindowTitle(qtext(title));

@@ -4,6 +4,27 @@
 
 namespace platform {
 
+namespace {
+
+const char* dialogName(ScriptedUser::Dialog dialog) {
+    switch (dialog) {
+    case ScriptedUser::Dialog::Message:
+        return "message box";
+    case ScriptedUser::Dialog::File:
+        return "file dialog";
+    case ScriptedUser::Dialog::Printer:
+        return "printer dialog";
+    case ScriptedUser::Dialog::InsertObject:
+    case ScriptedUser::Dialog::PasteSpecial:
+        return "object dialog";
+    case ScriptedUser::Dialog::Menu:
+        return "popup menu";
+    }
+    return "dialog";
+}
+
+} // namespace
+
 ScriptedUser& ScriptedUser::instance() {
     static ScriptedUser user;
     return user;
@@ -35,6 +56,35 @@ void ScriptedUser::cancelPrinterDialog() {
     m_answers.push_back({Dialog::Printer, 0, false, {}, 1, {}});
 }
 
+void ScriptedUser::answerInsertObject(int source, int item, std::string file, bool asIcon) {
+    Answer answer{Dialog::InsertObject, 0, true, std::move(file), 1, {}};
+    answer.choice = source;
+    answer.item = item;
+    answer.link = source == 2;
+    answer.asIcon = asIcon;
+    m_answers.push_back(std::move(answer));
+}
+
+void ScriptedUser::answerPasteSpecial(int entry, bool link, bool asIcon) {
+    Answer answer{Dialog::PasteSpecial, 0, true, {}, 1, {}};
+    answer.choice = entry;
+    answer.link = link;
+    answer.asIcon = asIcon;
+    m_answers.push_back(std::move(answer));
+}
+
+void ScriptedUser::cancelObjectDialog(Dialog dialog) {
+    m_answers.push_back({dialog, 0, false, {}, 1, {}});
+}
+
+void ScriptedUser::chooseMenuItem(int id, std::function<void()> whileShown) {
+    m_answers.push_back({Dialog::Menu, id, true, {}, 1, std::move(whileShown)});
+}
+
+void ScriptedUser::dismissMenu(std::function<void()> whileShown) {
+    m_answers.push_back({Dialog::Menu, 0, false, {}, 1, std::move(whileShown)});
+}
+
 void ScriptedUser::whenIdle(std::function<void(Window&)> action) {
     m_idle.push_back(std::move(action));
 }
@@ -43,10 +93,7 @@ std::optional<ScriptedUser::Answer> ScriptedUser::take(const Request& request) {
     m_requests.push_back(request);
     if (m_answers.empty()) return std::nullopt;
     if (m_answers.front().dialog != request.dialog) {
-        recordFailure("a " +
-                      std::string(request.dialog == Dialog::Message ? "message box"
-                                  : request.dialog == Dialog::File  ? "file dialog"
-                                                                    : "printer dialog") +
+        recordFailure("a " + std::string(dialogName(request.dialog)) +
                       " came while another answer was queued: " + request.text);
         return std::nullopt;
     }

@@ -1,8 +1,10 @@
-// The scripted user: answers for message boxes, file dialogs and printer dialogs queued by tests,
-// and actions to run when a window's loop has nothing to do. When a dialog is asked for and no
+// The scripted user: answers for message boxes, file dialogs, printer dialogs and popup menus queued
+// by tests, and actions to run when a window's loop has nothing to do. When a dialog is asked for and no
 // answer is queued while no person can answer (tests, the offscreen platform), the request is
 // recorded as a failure and answered Cancel: nothing ever blocks.
 #pragma once
+
+#include "platform/popup_menu.h"
 
 #include <deque>
 #include <functional>
@@ -16,17 +18,23 @@ class Window;
 
 class ScriptedUser {
 public:
-    enum class Dialog { Message, File, Printer };
+    enum class Dialog { Message, File, Printer, InsertObject, PasteSpecial, Menu };
 
     struct Answer {
         Dialog dialog = Dialog::Message;
-        int button = 0;      // message: the button chosen
-        bool ok = false;     // file and printer: confirmed
+        int button = 0;      // message: the button chosen; menu: the id of the item chosen
+        bool ok = false;     // file and printer: confirmed; menu: an item was chosen
         std::string file;    // file: the name chosen
         int filterIndex = 1; // file: the filter chosen, 1-based
         // Runs while the dialog is up, before it answers: what a real dialog brings about in the
         // meantime (it takes the focus from the window, say).
         std::function<void()> whileShown;
+        // Insert Object: choice is the source (0 a new object of type `item`, 1 from `file`, 2 a link
+        // to `file`). Paste Special: choice is the listed entry, 0-based, pasted as a link or not.
+        int choice = 0;
+        int item = 0;
+        bool link = false;
+        bool asIcon = false; // both: "Display As Icon" checked
     };
 
     // What a dialog was asked, as the program asked it.
@@ -37,6 +45,7 @@ public:
         int icon = 0;
         int buttons = 0;
         int defaultButton = 0;
+        std::vector<MenuItem> menu; // menu: its items as shown, with ids and greyed states
     };
 
     static ScriptedUser& instance();
@@ -56,6 +65,17 @@ public:
     void cancelFileDialog();
     void confirmPrinterDialog();
     void cancelPrinterDialog();
+    // Popup menus: choose the item with this id (a greyed or missing one is a failure), or close
+    // the menu without a choice.
+    void chooseMenuItem(int id, std::function<void()> whileShown = {});
+    void dismissMenu(std::function<void()> whileShown = {});
+    // Whether the next answer is for this kind of dialog and has something to do while it is up.
+    bool nextAnswerWatches(Dialog dialog) const {
+        return !m_answers.empty() && m_answers.front().dialog == dialog && m_answers.front().whileShown;
+    }
+    void answerInsertObject(int source, int item, std::string file = {}, bool asIcon = false);
+    void answerPasteSpecial(int entry, bool link = false, bool asIcon = false);
+    void cancelObjectDialog(Dialog dialog);
     // Runs `action` with the innermost open window when its loop is next idle.
     void whenIdle(std::function<void(Window&)> action);
 

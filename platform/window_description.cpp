@@ -206,6 +206,7 @@ bool parseControls(const QJsonArray& list, int parent, WindowDesc& window, std::
         c.flat = o.value("flat").toBool();
         c.wizard = o.value("wizard").toBool();
         c.transparent = o.value("transparent").toBool();
+        c.grow = o.value("grow").toBool();
         window.controls.push_back(c);
         if (parent) window.controls[parent - 1].children.push_back(c.number);
         if (!parseControls(o.value("controls").toArray(), c.number, window, error)) return false;
@@ -235,6 +236,7 @@ std::optional<WindowDesc> parseWindowDescription(const QByteArray& json, std::st
     w.resizable = o.value("resizable").toBool();
     w.systemMenu = o.value("systemMenu").toBool(true);
     w.maximizeBox = o.value("maximizeBox").toBool();
+    w.report = o.value("report").toBool();
     w.color = color(o.value("color"));
     if (!parseControls(o.value("controls").toArray(), 0, w, error)) return std::nullopt;
     return w;

@@ -62,6 +62,7 @@ struct ControlDesc {
     bool flat = false;
     bool wizard = false;
     bool transparent = false;
+    bool grow = false; // on a report: the control may grow to take all its contents
     std::vector<int> children;
 };
 
@@ -74,6 +75,8 @@ struct WindowDesc {
     bool resizable = false;
     bool systemMenu = true;
     bool maximizeBox = false;
+    // A report's page rather than a window: its controls render into the report's output.
+    bool report = false;
     int color = kColorNone;
     std::vector<ControlDesc> controls; // controls[n - 1] is control n
 

@@ -4,6 +4,9 @@
 
 #include "base/clipboard_offer.h"
 #include "richedit/document_bridge.h"
+#include "richedit/dropped_files.h"
+#include "richedit/html_import.h"
+#include "richedit/object_handler.h"
 #include "richedit/rich_edit_clipboard.h"
 #include "richedit/rich_edit_internal.h"
 #include "richedit/rich_edit_text.h"
@@ -16,6 +19,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QTextDocumentFragment>
 
 #include <cassert>
 
@@ -42,14 +46,15 @@ QString writeType(std::uint32_t format) {
     return type;
 }
 
-// What the engine reads: text, pictures, RTF in its three flavours and one embedded object. "Link
+// What the engine reads: text, pictures, HTML, RTF in its three flavours and one embedded object. "Link
 // Source" stays unreadable: an object here is a copy of a file's content, never a link to a
 // document another program keeps open, so there is no source a paste could link to.
 bool isPasteable(std::uint32_t format) {
     const base::ClipboardFormatRegistry& formats = base::clipboardFormats();
     return base::isTextFormat(format) || base::isBitmapFormat(format) ||
            formats.is(format, base::kFormatRtf) || formats.is(format, base::kFormatRtfNoObjects) ||
-           formats.is(format, base::kFormatRichEdit) || formats.is(format, base::kFormatEmbeddedObject);
+           formats.is(format, base::kFormatRichEdit) || formats.is(format, base::kFormatEmbeddedObject) ||
+           formats.is(format, base::kFormatHtml);
 }
 
 // The data of the first of a format's types the offer holds; empty when it holds none.
@@ -123,6 +128,21 @@ QByteArray embeddedObjectData(const rtf::EmbeddedObject& object) {
     return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 
+// A picture as PNG bytes: its own when it is PNG, else decoded and written anew; empty when Qt
+// cannot read it.
+QByteArray pngOf(const rtf::Picture& picture) {
+    if (picture.kind == rtf::PictureKind::Png)
+        return QByteArray(reinterpret_cast<const char*>(picture.bytes.data()),
+                          qsizetype(picture.bytes.size()));
+    const QImage image = decodePicture(picture);
+    if (image.isNull()) return {};
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
 } // namespace
 
 QMimeData* RichEditWindow::mimeDataForRange(int from, int to) const {
@@ -135,9 +155,19 @@ QMimeData* RichEditWindow::mimeDataForRange(int from, int to) const {
     mime->setData(writeType(registerClipboardFormat(base::kFormatRtf)), rtfData);
     mime->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
     mime->setData(writeType(CF_TEXT), QByteArray(text.data(), qsizetype(text.size())));
-    if (const rtf::EmbeddedObject* object = soleObject(model))
+    // Other programs read HTML (browsers, mail, office programs) and pictures.
+    QTextCursor range(document());
+    range.setPosition(from);
+    range.setPosition(to, QTextCursor::KeepAnchor);
+    mime->setData(writeType(registerClipboardFormat(base::kFormatHtml)),
+                  QTextDocumentFragment(range).toHtml().toUtf8());
+    if (const rtf::EmbeddedObject* object = soleObject(model)) {
         mime->setData(writeType(registerClipboardFormat(base::kFormatEmbeddedObject)),
                       embeddedObjectData(*object));
+        if (object->isPicture)
+            if (const QByteArray png = pngOf(object->picture); !png.isEmpty())
+                mime->setData(writeType(CF_BITMAP), png);
+    }
     return mime;
 }
 
@@ -178,10 +208,13 @@ void RichEditWindow::paste() {
 std::uint32_t RichEditWindow::bestFormatIn(const QMimeData* mime) const {
     if (!mime) return 0;
     // Richest first. An object offered on its own (the runtime can put one there) is pasted as
-    // that object; offered with RTF, the RTF carries it along with its surroundings.
+    // that object; offered with RTF, the RTF carries it along with its surroundings. A picture
+    // comes before HTML: a browser offers a copied image as a picture and as HTML that only
+    // points at it.
     const std::uint32_t candidates[] = {
-        registerClipboardFormat(base::kFormatRichEdit), registerClipboardFormat(base::kFormatRtf),
-        registerClipboardFormat(base::kFormatEmbeddedObject), CF_BITMAP, CF_TEXT};
+        registerClipboardFormat(base::kFormatRichEdit),       registerClipboardFormat(base::kFormatRtf),
+        registerClipboardFormat(base::kFormatEmbeddedObject), CF_BITMAP,
+        registerClipboardFormat(base::kFormatHtml),           CF_TEXT};
     for (std::uint32_t format : candidates) {
         assert(isPasteable(format));
         if (format == CF_BITMAP ? !imageFrom(mime).isNull() : !offeredType(mime, format).isEmpty())
@@ -240,6 +273,12 @@ std::optional<RichEditWindow::Incoming> RichEditWindow::readIncoming(const QMime
         model = plainTextModel(std::string(utf8.constData(), std::size_t(utf8.size())), false,
                                insertionFormat(), fromQtBlockFormat(textCursor().block()));
         in.takesPlaceFormats = true;
+    } else if (base::clipboardFormats().is(format, base::kFormatHtml)) {
+        // Qt finds the HTML's encoding (a byte-order mark, a meta charset, else UTF-8).
+        const QByteArray utf8 = mime->html().toUtf8();
+        if (utf8.isEmpty()) return std::nullopt;
+        model = htmlModel(std::string_view(utf8.constData(), std::size_t(utf8.size())), insertionFormat(),
+                          fromQtBlockFormat(textCursor().block()));
     } else {
         const QByteArray data = offeredData(mime, format);
         if (data.isEmpty()) return std::nullopt;
@@ -291,7 +330,8 @@ bool RichEditWindow::insertIncoming(EditScope& scope, Incoming& in) {
 }
 
 bool RichEditWindow::canInsertFromMimeData(const QMimeData* source) const {
-    return bestFormatIn(source) != 0;
+    // Files dropped from a file manager go in as objects (rich_edit_window.cpp).
+    return bestFormatIn(source) != 0 || !droppedFiles(source).isEmpty();
 }
 
 void RichEditWindow::insertFromMimeData(const QMimeData* source) {

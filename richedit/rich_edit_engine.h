@@ -61,6 +61,7 @@ struct ObjectInfo {
     std::int32_t cp = -1;
     std::string objectClass; // a MIME type; "image/png" and the like for a bare picture
     std::uint32_t aspect = DVASPECT_CONTENT;
+    std::uint32_t flags = 0; // REO_
     std::int32_t widthTwips = 0;
     std::int32_t heightTwips = 0;
     bool isPicture = false;

@@ -59,7 +59,10 @@ void drawBand(QPainter* painter, QTextDocument* clone, const QRect& rcTwips, qre
     painter->setClipRect(QRectF(0, 0, width, bottom - top), Qt::IntersectClip);
     painter->translate(0, -top);
     QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = QRectF(0, top, width, bottom - top);
+    // Lines that only touch the band's edges belong to the bands before and after it: drawn here
+    // they would be cut off on paper but still be found twice in the page's text.
+    constexpr qreal kEdge = 0.01;
+    context.clip = QRectF(0, top + kEdge, width, std::max<qreal>(0, bottom - top - 2 * kEdge));
     context.palette.setColor(QPalette::Text, Qt::black);
     clone->documentLayout()->draw(painter, context);
     paintListLabels(*painter, *clone, context.clip, Qt::black);

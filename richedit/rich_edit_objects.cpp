@@ -91,6 +91,7 @@ bool RichEditOle::getObject(int index, ObjectInfo& info) const {
     info.cp = position;
     info.objectClass = pictureClass(*object);
     info.aspect = object->aspect;
+    info.flags = object->flags;
     info.isPicture = object->isPicture;
     const QSizeF size = objectSizePixels(*object);
     info.widthTwips =

@@ -2,6 +2,7 @@
 #include "richedit/rich_edit_window.h"
 
 #include "richedit/document_stream.h"
+#include "richedit/dropped_files.h"
 #include "richedit/engine_document.h"
 #include "richedit/engine_loader.h"
 #include "richedit/format_conversion.h"
@@ -370,6 +371,16 @@ RichEditWindow::KeyEdit RichEditWindow::keyEdit(const QKeyEvent* event) {
 }
 
 void RichEditWindow::keyPressEvent(QKeyEvent* event) {
+    // The keyboard's ways to the context menu: it opens at the caret.
+    if ((event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier) ||
+        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        const QPoint caret = viewport()->mapToGlobal(cursorRect().bottomLeft());
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, viewport()->mapFromGlobal(caret), caret,
+                               event->modifiers());
+        contextMenuEvent(&menu);
+        event->accept();
+        return;
+    }
     if (event == QKeySequence::Undo) {
         undo();
         return;
@@ -460,12 +471,18 @@ void RichEditWindow::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 void RichEditWindow::contextMenuEvent(QContextMenuEvent* event) {
-    // The menu is the host's to make; without a callback there is none.
+    // The menu is the host's to make; without a callback there is none. From the keyboard it opens
+    // at the caret, wherever the mouse is.
     if (m_oleCallback) {
-        int objectIndex = -1;
+        // The object index tells the host whether one object is selected; the host asks for it.
+        constexpr int kNoObject = -2;
         ObjectInfo info;
-        if (getOleInterface()->getObject(REO_IOB_SELECTION, info)) objectIndex = REO_IOB_SELECTION;
-        m_oleCallback->contextMenu(selectionType(), objectIndex, exGetSel(), event->globalPos());
+        const int objectIndex =
+            getOleInterface()->getObject(REO_IOB_SELECTION, info) ? REO_IOB_SELECTION : kNoObject;
+        const QPoint at = event->reason() == QContextMenuEvent::Keyboard
+                              ? viewport()->mapToGlobal(cursorRect().bottomLeft())
+                              : event->globalPos();
+        m_oleCallback->contextMenu(selectionType(), objectIndex, exGetSel(), at);
     }
     event->accept();
 }
@@ -473,6 +490,26 @@ void RichEditWindow::contextMenuEvent(QContextMenuEvent* event) {
 void RichEditWindow::dropEvent(QDropEvent* event) {
     if (refuses(Edit::Drop)) {
         event->ignore();
+        return;
+    }
+    const QStringList files = droppedFiles(event->mimeData());
+    if (!files.isEmpty()) {
+        QDragLeaveEvent leave;
+        QTextEdit::dragLeaveEvent(&leave);
+        // Each file goes in as an object where it was dropped, one after the other; what cannot
+        // be read (a folder, a broken link, no permission) is left out.
+        setSelection(Selection::at(cursorForPosition(event->position().toPoint()).position()));
+        bool inserted = false;
+        for (const QString& file : files)
+            if (std::optional<rtf::EmbeddedObject> object = objectFromFile(file))
+                inserted = insertObjectAtSelection(*object) || inserted;
+        if (inserted) {
+            event->setDropAction(Qt::CopyAction);
+            event->accept();
+        } else {
+            event->setDropAction(Qt::IgnoreAction);
+            event->ignore();
+        }
         return;
     }
     // Read and settled with the text limit before Qt's drop changes anything: a move within the

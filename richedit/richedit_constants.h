@@ -343,6 +343,11 @@ inline constexpr int SB_BOTH = 3;
 inline constexpr std::uint32_t DVASPECT_CONTENT = 1;
 inline constexpr std::uint32_t DVASPECT_ICON = 4;
 
+// Object flags (REOBJECT dwFlags).
+inline constexpr std::uint32_t REO_RESIZABLE = 0x00000001;
+inline constexpr std::uint32_t REO_BLANK = 0x00000010;
+inline constexpr std::uint32_t REO_LINK = 0x80000000;
+
 // Text limits: before any EM_EXLIMITTEXT the user may enter 32,767 characters; EM_EXLIMITTEXT(0)
 // restores the default maximum of 64K characters.
 inline constexpr int kDefaultTextLimit = 32767;

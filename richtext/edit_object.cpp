@@ -4,6 +4,7 @@
 #include "richtext/edit_object.h"
 
 #include "richtext/document_kinds.h"
+#include "richtext/object_commands.h"
 #include "richtext/paragraph_format.h"
 #include "richtext/process_state.h"
 #include "richtext/text_buffers.h"
@@ -279,15 +280,23 @@ bool RichTextEdit::CanPaste(std::uint32_t format) {
 }
 
 bool RichTextEdit::PasteSpecial() {
-    // The paste-special dialog comes with the embedded-object callback; until then the best format
-    // is pasted, as when the dialog does not run.
-    if (!writable()) return false;
+    // Read-only, or a dialog that could not be shown (no clipboard), leaves it to the ordinary
+    // paste, which does nothing on a read-only control.
+    if (writable() && m_hwnd->getOleInterface()) {
+        ensureClipboardFormats();
+        if (pasteSpecialWithDialog(*m_control)) {
+            notify(NotifyFlag::Everything);
+            return true;
+        }
+    }
     return Paste();
 }
 
 bool RichTextEdit::InsertObject() {
-    // Needs the embedded-object callback, which the control does not have yet.
-    return false;
+    if (!writable() || !m_hwnd->getOleInterface()) return false;
+    const bool inserted = insertObjectWithDialog(*m_control);
+    if (inserted) notify(NotifyFlag::Everything);
+    return inserted;
 }
 
 // ---- look and options ----------------------------------------------------------------------------

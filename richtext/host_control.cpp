@@ -5,14 +5,20 @@
 
 #include "richtext/document_commands.h"
 #include "richtext/edit_object.h"
+#include "richtext/ole_callback.h"
 #include "richtext/process_state.h"
 
 #include "platform/font_map.h"
 #include "platform/window.h"
 
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QImage>
+#include <QMimeData>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -24,8 +30,19 @@ using platform::PropValue;
 
 namespace {
 
+// The one local .rtf or .txt file a drop carries, else "".
+QString droppedDocument(const QMimeData* data) {
+    if (!data || !data->hasUrls() || data->urls().size() != 1) return {};
+    const QUrl url = data->urls().front();
+    if (!url.isLocalFile()) return {};
+    const QString file = url.toLocalFile();
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    return suffix == QLatin1String("rtf") || suffix == QLatin1String("txt") ? file : QString();
+}
+
 // The control's own window: a frame holding the engine window. It tells the control before it
-// goes, while the engine window still holds the text.
+// goes, while the engine window still holds the text, and takes a document dropped with Ctrl held
+// before the engine would insert it.
 class HostWindow final : public QFrame {
 public:
     explicit HostWindow(QWidget* parent) : QFrame(parent) {
@@ -41,9 +58,40 @@ public:
     void holdEngine(QWidget* engine) {
         layout()->addWidget(engine);
         setFocusProxy(engine);
+        auto* area = qobject_cast<QAbstractScrollArea*>(engine);
+        m_dropTarget = area ? area->viewport() : engine;
+        m_dropTarget->installEventFilter(this);
     }
 
     std::function<void()> closing;
+    std::function<void(const std::string&)> openDocument;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_dropTarget || event->type() != QEvent::Drop || !openDocument)
+            return QFrame::eventFilter(watched, event);
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QString file = droppedDocument(drop->mimeData());
+        if (!(drop->modifiers() & Qt::ControlModifier) || file.isEmpty()) return false;
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        // The engine drew where the drop would go; the drop no longer goes there.
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(m_dropTarget, &leave);
+        // Opened once the drag is over: the program it came from waits for the drop to end, and
+        // opening may ask questions.
+        const std::string name = file.toStdString();
+        QMetaObject::invokeMethod(
+            this,
+            [this, name] {
+                if (openDocument) openDocument(name);
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+
+private:
+    QWidget* m_dropTarget = nullptr;
 };
 
 } // namespace
@@ -58,8 +106,8 @@ RichTextControl::RichTextControl(platform::Window& window, const platform::Contr
     if (desc.transparent) m_attributes |= Attribute::Transparent;
     if (desc.readOnly) m_attributeByte |= AttributeByte::ReadOnly;
     m_attributeByte &= std::uint8_t(~AttributeByte::Bit40);
-    // Controls on windows; reports come with the printing work.
-    m_reportMode = false;
+    m_reportMode = window.description().report;
+    if (m_reportMode && desc.grow) m_attributeByte |= AttributeByte::MayGrow;
     m_ownEdit = m_edit = makeRichTextEdit(*this, m_reportMode ? EditVariant::Report : EditVariant::Window);
     m_fileMode = m_attributeByte & AttributeByte::FileDocument;
     // A document exists from the start so that every operation has one to ask; it is made anew
@@ -72,9 +120,11 @@ RichTextControl::RichTextControl(platform::Window& window, const platform::Contr
 RichTextControl::~RichTextControl() {
     if (auto* host = dynamic_cast<HostWindow*>(widget())) {
         host->closing = nullptr;
+        host->openDocument = nullptr;
     }
     // Without the window the document has nothing to save: asking would only empty the variable.
     if (HasWindow()) m_document->SaveIfModified();
+    CloseEmbeddedObjects();
     m_document.reset();
     if (m_edit != m_ownEdit && m_edit) m_edit->Destroy();
     if (m_ownEdit) m_ownEdit->Destroy();
@@ -100,7 +150,11 @@ QWidget* RichTextControl::makeWidget(QWidget* surface) {
         // The window is made without scroll bars; the attributes add them below.
         engine->showScrollBar(richedit::SB_BOTH, false);
         m_filter.attach(engine);
-        host->closing = [this] { m_filter.windowClosing(); };
+        host->closing = [this] {
+            m_filter.windowClosing();
+            CloseEmbeddedObjects();
+        };
+        host->openDocument = [this](const std::string& name) { openDropped(name); };
     }
     return host;
 }
@@ -112,6 +166,7 @@ void RichTextControl::afterCreate() {
     const int background = Control::background();
     m_filter.setBackgroundColor(background == platform::kColorNone, richedit::ColorRef(background));
     m_filter.setEventMask(richedit::ENM_CHANGE | richedit::ENM_SCROLL | richedit::ENM_SELCHANGE);
+    setUpEmbeddedObjects();
     makeDocument();
     m_filter.setOptions(richedit::ECOOP_OR,
                         richedit::ECO_AUTOWORDSELECTION | (m_reportMode ? 0 : richedit::ECO_SELECTIONBAR));
@@ -125,6 +180,36 @@ void RichTextControl::afterCreate() {
         m_document->Load();
     else
         m_filter.setModify(false); // the set-up requests above counted; a fresh control is unmodified
+}
+
+void RichTextControl::setUpEmbeddedObjects() {
+    m_richEditOle = m_filter.getOleInterface();
+    m_oleCallback = new RichTextOleCallback(*this, &m_filter);
+    m_oleCallback->AddRef();
+    m_filter.setOleCallback(m_oleCallback);
+}
+
+void RichTextControl::CloseEmbeddedObjects() {
+    if (m_richEditOle) {
+        if (m_oleCallback) m_oleCallback->CloseOpenedObjects();
+        m_richEditOle = nullptr;
+    }
+    if (!m_oleCallback) return;
+    // The engine may outlive the control for a moment; it must not ask a callback that is gone.
+    // Letting go is no change to the document: the count stays as it was.
+    const std::int32_t count = m_filter.changeCount();
+    m_filter.setOleCallback(nullptr);
+    m_filter.restoreChangeCount(count);
+    m_oleCallback->ControlGone();
+    // A menu still open holds a reference of its own; the control's is given up either way.
+    m_oleCallback->Release();
+    m_oleCallback = nullptr;
+}
+
+void RichTextControl::openDropped(const std::string& fileName) {
+    if (!HasWindow()) return;
+    LoadFile(fileName.c_str());
+    Activate();
 }
 
 void RichTextControl::makeDocument() {
@@ -249,9 +334,8 @@ void RichTextControl::saveBeforeWindowCloses() {
     m_document->SaveIfModified();
 }
 
-bool RichTextControl::offerObjectCommand(int) {
-    // The embedded-object callback and its menu come with the object work.
-    return false;
+bool RichTextControl::offerObjectCommand(int id) {
+    return m_oleCallback && m_oleCallback->DispatchContextCommand(id);
 }
 
 // ---- binding and redisplay -----------------------------------------------------------------------

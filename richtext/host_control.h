@@ -34,6 +34,8 @@ inline constexpr std::uint8_t Bit40 = 0x40;
 inline constexpr std::uint8_t ReadOnly = 0x80;
 } // namespace AttributeByte
 
+class RichTextOleCallback;
+
 class RichTextControl final : public platform::Control,
                               public IRichTextControl,
                               public IControlRuntime,
@@ -53,6 +55,8 @@ public:
     void display() override; // redisplay from the bound variable
     void update() override;  // write the text back into the bound variable
     bool editActionAvailable(int action) const override;
+    // On a report: the text band by band at the report's output position (report_render.cpp).
+    bool RenderToReport(QPainter* output, QPaintDevice* reference, bool& fitted) override;
     const char* typeName() const { return kTypeName; }
     // The control's contents as plain text.
     std::string contentsAsText();
@@ -129,6 +133,13 @@ public:
     std::string ControlText() override { return text(); }
     // A menu command of the control's context menu.
     void menuCommand(int id) { m_filter.menuCommand(id); }
+    // The engine's embedded-object callback while the control's window exists, else null.
+    RichTextOleCallback* oleCallback() const { return m_oleCallback; }
+    // The engine's embedded-object interface, null when the engine refused it or the window went.
+    richedit::IRichEditOle* richEditOle() const { return m_richEditOle; }
+    // As the window goes: objects a verb opened are closed unsaved, the engine lets go of the
+    // callback and the control of its reference.
+    void CloseEmbeddedObjects();
 
 protected:
     QWidget* makeWidget(QWidget* surface) override;
@@ -150,6 +161,9 @@ private:
     bool offerObjectCommand(int id) override;
 
     void makeDocument();
+    void setUpEmbeddedObjects();
+    // A document file dropped with Ctrl held opens as Open opens one.
+    void openDropped(const std::string& fileName);
     void rebind(const platform::BoundVariable& variable);
     IRichTextEdit& edit() { return *m_edit; }
     ICharFormat* charFormat(bool isDefault) const;
@@ -158,6 +172,8 @@ private:
     QPointer<QWidget> m_engineWidget; // the engine window, inside the control's own widget
     IRichTextSink* m_sink = nullptr;
     std::unique_ptr<IRichTextDocument> m_document;
+    RichTextOleCallback* m_oleCallback = nullptr; // one reference held
+    richedit::IRichEditOle* m_richEditOle = nullptr;
     platform::BoundVariable m_documentBinding; // the variable the document was made for
     bool m_fileMode = false;
     IRichTextEdit* m_ownEdit = nullptr;

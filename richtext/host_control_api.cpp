@@ -3,12 +3,15 @@
 
 #include "richtext/document_commands.h"
 #include "richtext/edit_object.h"
+#include "richtext/page_layout.h"
+#include "richtext/print_job.h"
 #include "richtext/process_state.h"
 #include "richtext/text_buffers.h"
 
 #include "platform/error_manager.h"
 #include "platform/font_map.h"
 #include "platform/printer.h"
+#include "platform/report.h"
 #include "platform/window.h"
 
 #include <QAbstractScrollArea>
@@ -90,10 +93,55 @@ void RichTextControl::Redraw() {
     }
 }
 
-int RichTextControl::Print(const std::string&, bool, int) {
-    // Nothing to print without a window or text; printing itself comes with the printing work.
+namespace {
+
+// A job name as the caller's text gives it: up to a terminator, without the blanks that pad a
+// fixed-length text.
+std::string jobNameOf(const std::string& text) {
+    std::string name = text.substr(0, text.find('\0'));
+    const std::size_t end = name.find_last_not_of(" \t");
+    name.resize(end == std::string::npos ? 0 : end + 1);
+    return name;
+}
+
+} // namespace
+
+int RichTextControl::Print(const std::string& jobName, bool useDefaultName, int kind) {
     constexpr int kNothingToPrint = 13;
-    return kNothingToPrint;
+    if (!HasWindow() || m_edit->TextLength() == 0) return kNothingToPrint;
+    std::string name = useDefaultName ? std::string() : jobNameOf(jobName);
+    if (name.empty()) name = "JOB_CWDEFAULT";
+
+    QPaintDevice* const rememberedTarget = m_targetDC;
+    const std::int32_t rememberedCount = m_filter.changeCount();
+    // Whatever happens below, the screen gets its own layout back and printing never counts as
+    // a change.
+    struct Restore {
+        RichTextControl& control;
+        QPaintDevice* target;
+        std::int32_t count;
+        ~Restore() {
+            control.SetTargetDevice(true, target);
+            if (!control.m_reportMode) control.m_edit->SetWrapMode(control.m_edit->GetWrapMode());
+            control.m_filter.restoreChangeCount(count);
+        }
+    } restore{*this, rememberedTarget, rememberedCount};
+
+    if (kind == kNoDevice) kind = m_edit->GetTargetKind();
+    if (kind != kScreenDevice) kind = kPrinterDevice;
+    GetDeviceDC(kind);
+    SetTargetDevice(true, m_targetDC);
+    QPaintDevice* const layoutDevice = m_targetDC;
+
+    IPageLayout* layout = m_edit->GetPageLayout();
+    IPageLayout* device = layout->Clone();
+    device->LoadFromDevice(kind);
+    const PageValues fromDevice = pageValuesOf(*device);
+    device->Destroy();
+    const QRect page = printableRect(pageValuesOf(*layout), fromDevice, printerPaper());
+    if (page.isEmpty()) return kNoRoomOnPage;
+
+    return printPages(m_filter, layoutDevice, name, page, m_edit->TextLength());
 }
 
 void RichTextControl::Refresh() {
@@ -208,7 +256,11 @@ void RichTextControl::SinkMapText(const std::string& text, std::string& result) 
 
 QPaintDevice* RichTextControl::GetDeviceDC(int kind) {
     QPaintDevice* dc = nullptr;
-    if (kind == kPrinterDevice) {
+    if (m_reportMode) {
+        // A report lays its text out for its own output; one not (yet) attached prints.
+        platform::Report* report = platform::Report::of(window());
+        dc = report ? &report->device() : &platform::currentPrinter();
+    } else if (kind == kPrinterDevice) {
         dc = &platform::currentPrinter();
     } else {
         if (!m_screenDC) {
@@ -235,7 +287,9 @@ void RichTextControl::SetTargetDevice(bool force, QPaintDevice* dc) {
     m_targetDC = dc;
     std::int32_t width = 0;
     if (m_reportMode) {
-        const int dpi = dc && dc->logicalDpiX() > 0 ? dc->logicalDpiX() : 96;
+        // The control's width on its page: the report's controls are placed in window pixels,
+        // whatever the resolution of the device the report goes to.
+        const int dpi = m_engineWidget->logicalDpiX() > 0 ? m_engineWidget->logicalDpiX() : 96;
         width = mulDiv(m_engineWidget->width(), 1440, dpi);
         m_edit->SetWrapWidth(width, kTwips);
     } else {
@@ -250,9 +304,11 @@ std::uint32_t RichTextControl::BestPasteFormat() {
     ensureClipboardFormats();
     constexpr std::uint32_t kBitmap = 2;
     constexpr std::uint32_t kText = 1;
+    // HTML, which browsers and mail programs offer, after a picture and before plain text.
+    const std::uint32_t html = richedit::registerClipboardFormat(base::kFormatHtml);
     for (std::uint32_t format :
          {hostClipboardFormat(HostFormat::RichEdit), hostClipboardFormat(HostFormat::RtfNoObjects),
-          hostClipboardFormat(HostFormat::Rtf), kBitmap, kText})
+          hostClipboardFormat(HostFormat::Rtf), kBitmap, html, kText})
         if (format && m_filter.canPaste(format)) return format;
     return 0;
 }

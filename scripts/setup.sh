@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Installs what Scrivlet needs on a Debian 12 machine (only what is missing), then configures and
 # builds into build/. qt6-wayland lets it run on a Wayland session; dpkg-dev and file are what
-# `cpack -G DEB` needs to work out the package's dependencies. Sourced by run.sh and test.sh; safe
-# to run again.
+# `cpack -G DEB` needs to work out the package's dependencies; poppler-utils reads printed PDFs back
+# in the tests. Sourced by run.sh and test.sh; safe to run again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake g++ make pkg-config
   qt6-base-dev qt6-base-private-dev qt6-base-dev-tools libqt6printsupport6 libgl-dev qt6-wayland
   fonts-dejavu-core fonts-liberation2 adwaita-icon-theme
-  dpkg-dev file
+  dpkg-dev file poppler-utils
   libfontconfig-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev ccache)
 

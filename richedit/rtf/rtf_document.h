@@ -153,6 +153,8 @@ struct Picture {
     bool operator==(const Picture&) const = default;
 };
 
+inline constexpr std::uint32_t kAspectIcon = 4; // DVASPECT_ICON: shown by its icon picture
+
 // An embedded object: either a bare picture (isPicture) or an object with a class and data whose
 // look is its result picture.
 struct EmbeddedObject {
@@ -161,8 +163,9 @@ struct EmbeddedObject {
     std::vector<std::uint8_t> data;  // \objdata, decoded
     std::int32_t widthTwips = 0;     // \objw
     std::int32_t heightTwips = 0;    // \objh
-    std::uint32_t aspect = 1;        // DVASPECT_CONTENT
+    std::uint32_t aspect = 1;        // DVASPECT_CONTENT, or kAspectIcon (\objicemb)
     Picture picture;                 // the picture itself, or the object's \result picture
+    std::uint32_t flags = 0;         // REO_ flags while in the document; never written
     bool operator==(const EmbeddedObject&) const = default;
 };
 

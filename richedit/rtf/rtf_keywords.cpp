@@ -199,6 +199,7 @@ constexpr Entry kKeywords[] = {
     {"objdata", Keyword::ObjData, Kind::Destination, 0},
     {"object", Keyword::Object, Kind::Destination, 0},
     {"objh", Keyword::ObjH, Kind::Value, 0},
+    {"objicemb", Keyword::ObjIcEmb, Kind::Flag, 0},
     {"objname", Keyword::SkipDest, Kind::Destination, 0},
     {"objsect", Keyword::SkipDest, Kind::Destination, 0},
     {"objtime", Keyword::SkipDest, Kind::Destination, 0},

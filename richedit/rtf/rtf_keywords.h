@@ -69,6 +69,7 @@ enum class Keyword : std::uint8_t {
     ObjData,
     Object,
     ObjH,
+    ObjIcEmb,
     ObjW,
     Par,
     Pard,

@@ -43,7 +43,8 @@ constexpr std::array<ReaderImpl::Handler, kKeywordCount> ReaderImpl::makeHandler
     set(&ReaderImpl::fieldWord, {K::Field, K::FldInst, K::FldRslt});
     set(&ReaderImpl::pictureWord, {K::Pict, K::PngBlip, K::JpegBlip, K::OtherBlip, K::PicW, K::PicH,
                                    K::PicWGoal, K::PicHGoal, K::PicScaleX, K::PicScaleY});
-    set(&ReaderImpl::objectWord, {K::Object, K::ObjClass, K::ObjData, K::Result, K::ObjW, K::ObjH});
+    set(&ReaderImpl::objectWord,
+        {K::Object, K::ObjClass, K::ObjData, K::Result, K::ObjW, K::ObjH, K::ObjIcEmb});
     set(&ReaderImpl::uprWord, {K::Upr, K::Ud});
     set(&ReaderImpl::shapeWord, {K::ShpInst, K::ShpRslt, K::Sp, K::Sn, K::Sv});
     set(&ReaderImpl::drawingObjectWord, {K::Do, K::DpTxbxText});

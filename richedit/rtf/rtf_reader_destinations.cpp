@@ -145,6 +145,9 @@ void ReaderImpl::objectWord(const Word& w) {
     case Keyword::ObjH:
         if (g.dest == Dest::Object) m_object.heightTwips = w.param;
         break;
+    case Keyword::ObjIcEmb:
+        if (g.dest == Dest::Object) m_object.aspect = kAspectIcon;
+        break;
     default:
         break;
     }

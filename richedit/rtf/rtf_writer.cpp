@@ -954,7 +954,9 @@ private:
             return;
         }
         raw("{");
-        word("\\object\\objemb");
+        // No control word carries an object's aspect; \objicemb marks one shown as an icon, and a
+        // reader that does not know it shows the result picture, which is that icon.
+        word(o.aspect == kAspectIcon ? "\\object\\objicemb" : "\\object\\objemb");
         if (!o.objectClass.empty()) {
             raw("{");
             word("\\*");

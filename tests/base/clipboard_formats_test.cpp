@@ -161,7 +161,7 @@ TEST(ClipboardFormats, EachMimeTypeIsReadAsOneFormat) {
         {"application/x-scrivlet-other-data", nullptr, 0}, // no such name registered
         {"application/x-scrivlet-", nullptr, 0},
         {"image/jpeg", nullptr, 0},
-        {"text/html", nullptr, 0},
+        {"text/html", "HTML Format", 0},
         {"", nullptr, 0},
     };
     for (const Row& row : rows) {

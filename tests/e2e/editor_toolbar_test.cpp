@@ -328,7 +328,7 @@ TEST_F(EndToEndTest, ADisabledButtonLooksDisabledAndItsTipSaysWhy) {
             {"?RTFTOOLPASTE", "Paste (the clipboard holds nothing to paste)"},
             {"?RTFTOOLUNDO", "Undo (nothing to undo)"},
             {"?RTFTOOLREDO", "Redo (nothing to redo)"},
-            {"?RTFTOOLPRINT", "Print (not available yet)"},
+            {"?RTFTOOLPRINT", "Print"},
             {"?RTFTOOLFIND", "Find"},
             {"?RTFTOOLFINDANDREPLACE", "Find and Replace"},
             {"?RTFTOOLTABS", "Tab stops"},
@@ -346,12 +346,12 @@ TEST_F(EndToEndTest, ADisabledButtonLooksDisabledAndItsTipSaysWhy) {
         ASSERT_TRUE(cut->isEnabled());
         const double enabled = darkestOf(cut);
         EXPECT_LT(disabled, 0.45 * enabled) << "disabled " << disabled << ", enabled " << enabled;
-        // A button the description disables looks as faint.
+        // A button its window disables looks as faint.
         const int print = w.controlNumber("?RTFTOOLPRINT");
-        const double printDisabled = darkestOf(widgetOf(w, "?RTFTOOLPRINT"));
-        w.enable(print);
         const double printEnabled = darkestOf(widgetOf(w, "?RTFTOOLPRINT"));
         w.disable(print);
+        const double printDisabled = darkestOf(widgetOf(w, "?RTFTOOLPRINT"));
+        w.enable(print);
         EXPECT_LT(printDisabled, 0.45 * printEnabled) << printDisabled << " vs " << printEnabled;
 
         // Once the reason is gone, the tip is the plain one again; it comes back with the reason.

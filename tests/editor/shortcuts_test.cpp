@@ -95,7 +95,7 @@ TEST_F(ShortcutTest, DocumentKeysAreTheToolbarsNewOpenAndSave) {
     platform::ScriptedUser::instance().reset();
 }
 
-TEST_F(ShortcutTest, FindKeysOpenTheirDialogsAndPrintWaitsForItsCommand) {
+TEST_F(ShortcutTest, FindKeysOpenTheirDialogsAndPrintTakesThePrintButtonsPath) {
     platform::ScriptedUser& user = platform::ScriptedUser::instance();
     struct Row {
         int key;
@@ -114,6 +114,10 @@ TEST_F(ShortcutTest, FindKeysOpenTheirDialogsAndPrintWaitsForItsCommand) {
         EXPECT_EQ(host.calls, std::vector<std::string>{"Activate"});
         host.calls.clear();
     }
+    // As the Print button: straight to the current printer, no printer dialog.
+    host.textLength = 5;
     key(Qt::Key_P);
-    EXPECT_TRUE(host.calls.empty());
+    EXPECT_TRUE(
+        host.called("Print [" + std::string(editor.DOCUMENTTITLE, sizeof editor.DOCUMENTTITLE) + "] 2"));
+    EXPECT_TRUE(user.requests().empty());
 }

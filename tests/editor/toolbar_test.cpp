@@ -334,7 +334,7 @@ TEST_F(EditorTest, ADisabledButtonsTipSaysWhyUntilItIsEnabled) {
     EXPECT_EQ(tip("?RTFTOOLCUT"), "Cut (select some text first)");
     EXPECT_EQ(tip("?RTFTOOLPASTE"), "Paste (the clipboard holds nothing to paste)");
     EXPECT_EQ(tip("?RTFTOOLREDO"), "Redo (nothing to redo)");
-    EXPECT_EQ(tip("?RTFTOOLPRINT"), "Print (not available yet)");
+    EXPECT_EQ(tip("?RTFTOOLPRINT"), "Print");
     EXPECT_EQ(tip("?RTFTOOLTABS"), "Tab stops");
     EXPECT_EQ(tip("?RTFTOOLNEW"), "New");
     host.selectionType = 1;

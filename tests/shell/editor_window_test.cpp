@@ -62,10 +62,10 @@ TEST_F(EditorWindowTest, OpensWithItsHeaderToolbarAndTheTextPassedIn) {
         EXPECT_EQ(w.height(), 215);
         EXPECT_EQ(host.document, kOriginal);
         EXPECT_EQ(host.sink != nullptr, true);
-        // Printing is not there yet and stays disabled; the four dialogs are.
-        EXPECT_TRUE(w.property(w.controlNumber("?RTFTOOLPRINT"), PropId::Disable).toBool());
-        for (const char* use : {"?RTFTOOLNEW", "?RTFTOOLOPEN", "?RTFTOOLSAVE", "?RTFTOOLBOLD", "?RTFTOOLFIND",
-                                "?RTFTOOLFINDANDREPLACE", "?RTFTOOLTABS", "?RTFTOOLPARA"})
+        // Every document command and the four dialogs are there.
+        for (const char* use :
+             {"?RTFTOOLNEW", "?RTFTOOLOPEN", "?RTFTOOLSAVE", "?RTFTOOLPRINT", "?RTFTOOLBOLD", "?RTFTOOLFIND",
+              "?RTFTOOLFINDANDREPLACE", "?RTFTOOLTABS", "?RTFTOOLPARA"})
             EXPECT_FALSE(w.property(w.controlNumber(use), PropId::Disable).toBool()) << use;
         // Tips show on hover, messages in the header line.
         int center = w.controlNumber("?RTFTOOLALIGNMENTCENTER");
