@@ -172,8 +172,9 @@ for doc in generated formats lists nested tables merged; do
             echo "skip: $doc: pandoc ignores \fcharset, and this document has fonts of other charsets"
         else
             # pandoc 2.x shows the text of \pntext, a group it does not know, after the number of
-            # the list item it made of the paragraph: the label is dropped once more here.
-            pandoc -f rtf -t plain --wrap=none "$out" | sed -E "s/^([[:space:]]*($marker))[[:space:]]+($marker)[[:space:]]+/\1 /" \
+            # the list item it made of the paragraph: the label is dropped once more here (a
+            # letter "o" too, the bullet of the document's second level).
+            pandoc -f rtf -t plain --wrap=none "$out" | sed -E "s/^([[:space:]]*($marker))[[:space:]]+($marker|o)[[:space:]]+/\1 /" \
                 >"$work/$doc.pandoc.txt" &&
                 compare_text "$doc: pandoc reads Scrivlet's RTF" "$work/$doc.scrivlet.txt" \
                     "$work/$doc.pandoc.txt" letters
