@@ -62,19 +62,21 @@ void BM_EditorOpen100k(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorOpen100k)->Unit(benchmark::kMillisecond);
 
-// The toolbar's Open as a user goes: the file dialog names a generated 32 MB file, the editor
-// window's variable mode says it is too long to keep there (answered OK), and the clock stops when
-// the window has shown it, with the rest of its layout still to come a part at a time.
-void BM_EditorOpen32MB(benchmark::State& state) {
+// The toolbar's Open as a user goes: the file dialog names a generated file of `megabytes`, the
+// editor window's variable mode says it is too long to keep there (answered OK), and the clock
+// stops when the window has shown it, with the rest of its layout still to come a part at a time.
+// The sizes side by side show whether the cost per megabyte stays flat.
+void openGeneratedFile(benchmark::State& state, int megabytes) {
     EditorBenchEnvironment environment;
-    static const std::string file = [] {
-        const std::string path = QDir::temp().filePath("scrivlet-bench-32MB.rtf").toStdString();
-        QFile out(QString::fromStdString(path));
-        const std::string rtf = benchsupport::makeWordProcessorRtf(32 << 20);
+    const std::string file =
+        QDir::temp().filePath(QStringLiteral("scrivlet-bench-%1MB.rtf").arg(megabytes)).toStdString();
+    if (QFile(QString::fromStdString(file)).size() == 0) {
+        QFile out(QString::fromStdString(file));
+        const std::string rtf = benchsupport::makeWordProcessorRtf(std::size_t(megabytes) << 20);
         if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) out.write(rtf.data(), qint64(rtf.size()));
-        return path;
-    }();
+    }
     platform::ScriptedUser& user = platform::ScriptedUser::instance();
+    double totalSeconds = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         double seconds = 0;
@@ -92,10 +94,19 @@ void BM_EditorOpen32MB(benchmark::State& state) {
         });
         benchmark::DoNotOptimize(shell::RTFEditor("", "RTF text"));
         state.SetIterationTime(seconds);
+        totalSeconds += seconds;
     }
-    state.counters["file_bytes"] = double(QFile(QString::fromStdString(file)).size());
+    const double bytes = double(QFile(QString::fromStdString(file)).size());
+    state.counters["file_bytes"] = bytes;
+    state.counters["ms_per_MB"] = totalSeconds * 1000.0 / double(state.iterations()) / (bytes / (1 << 20));
 }
+
+void BM_EditorOpen4MB(benchmark::State& state) { openGeneratedFile(state, 4); }
+void BM_EditorOpen32MB(benchmark::State& state) { openGeneratedFile(state, 32); }
+void BM_EditorOpen64MB(benchmark::State& state) { openGeneratedFile(state, 64); }
+BENCHMARK(BM_EditorOpen4MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EditorOpen32MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EditorOpen64MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The editor window's description with the editor bound to a generated 1 MB document, as the
 // editor window binds it, and the window's queued events handed to the editor.

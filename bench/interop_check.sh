@@ -110,6 +110,9 @@ printf '%s\r\n' \
 
 # ---- helpers --------------------------------------------------------------------------------------
 
+# A list item's label at the start of a line.
+marker='-|[0-9]+[.)]|[a-zA-Z][.)]|[ivxlcdm]+[.)]|[IVXLCDM]+[.)]|\([0-9a-zA-Z]+\)'
+
 # One line of words: a byte-order mark, list markers at line starts, bullet glyphs, soft hyphens and all runs of
 # whitespace (non-breaking spaces included) reduced, so only the text itself is compared.
 normalise() {
@@ -168,7 +171,11 @@ for doc in generated formats lists nested tables merged; do
         if grep -aqE '\\fcharset([3-9]|[1-9][0-9])' "$out"; then
             echo "skip: $doc: pandoc ignores \fcharset, and this document has fonts of other charsets"
         else
-            pandoc -f rtf -t plain --wrap=none "$out" -o "$work/$doc.pandoc.txt" &&
+            # pandoc 2.x shows the text of \pntext, a group it does not know, after the number of
+            # the list item it made of the paragraph: the label is dropped once more here (a
+            # letter "o" too, the bullet of the document's second level).
+            pandoc -f rtf -t plain --wrap=none "$out" | sed -E "s/^([[:space:]]*($marker))[[:space:]]+($marker|o)[[:space:]]+/\1 /" \
+                >"$work/$doc.pandoc.txt" &&
                 compare_text "$doc: pandoc reads Scrivlet's RTF" "$work/$doc.scrivlet.txt" \
                     "$work/$doc.pandoc.txt" letters
         fi
@@ -186,9 +193,9 @@ done
 
 # ---- nested lists keep their levels and labels -----------------------------------------------------
 
-# The labels the written RTF gives readers of neither list form, in order.
+# The labels the written RTF gives readers of neither list form (its \pntext groups), in order.
 list_labels() {
-    grep -aoE '\{\\listtext[^}]*\}' "$1" | sed -E 's/\\f[0-9]+//g; s/\\tab//; s/^\{\\listtext *//; s/\}$//'
+    grep -aoE '\{\\pntext[^}]*\}' "$1" | sed -E 's/\\f[0-9]+//g; s/\\tab//; s/^\{\\pntext *//; s/\}$//'
 }
 
 nested_out="$work/nested.scrivlet.rtf"

@@ -36,16 +36,18 @@ public:
 
     int length() const { return m_length; }
 
-    // Appends the text of [from, to) to `out`, a block at a time.
+    // Appends the text of [from, to) to `out`, a block at a time. A block's position is counted on
+    // from the one before: asking Qt for it searches its tree each time.
     void read(int from, int to, QString& out) {
         if (from >= to) return;
-        for (QTextBlock b = m_doc.findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
-            const int start = b.position();
+        QTextBlock b = m_doc.findBlock(from);
+        for (int start = b.isValid() ? b.position() : to; b.isValid() && start < to; b = b.next()) {
             const int mark = start + b.length() - 1;
             const int first = std::max(from, start);
             const int last = std::min(to, mark);
             if (first < last) out += QStringView(b.text()).mid(first - start, last - first);
             if (mark >= from && mark < to) out += markOf(b, mark);
+            start = mark + 1;
         }
     }
 
@@ -59,6 +61,8 @@ public:
 
 private:
     QChar markOf(const QTextBlock& b, int mark) {
+        // Without tables every mark is a paragraph's.
+        if (!m_breaks.any()) return QChar(QChar::ParagraphSeparator);
         const char16_t c = m_doc.characterAt(mark).unicode();
         if (c != kCellStart && c != kFrameEnd) return QChar(c);
         return m_breaks.endsCell(b) ? QChar(u'\t') : QChar(QChar::ParagraphSeparator);

@@ -2,8 +2,9 @@
 # Sets up, builds and runs every test headless (Qt's offscreen platform).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# ccache keys on paths relative to the clone, so a fresh clone anywhere reuses earlier compiles.
-export CCACHE_BASEDIR="$PWD"
+# ccache keys on paths relative to the clone, and not on the folder it builds in (which the
+# debugging information names), so a fresh clone anywhere reuses earlier compiles.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 bash scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
 (cd build && ctest --output-on-failure -j"$(nproc)" --timeout 300)

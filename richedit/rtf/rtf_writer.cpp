@@ -664,8 +664,10 @@ private:
             word("\\pard");
             if (inTable) word("\\intbl");
             m_writtenInTable = inTable;
-            writeNumberText(pf, place, textFont);
+            // The label after the paragraph's properties, as word processors write it: readers
+            // that take a paragraph's list from what precedes its first text see it in the list.
             writeParagraphFormat(pf, textFont, place);
+            writeNumberText(pf, place, textFont);
             m_writtenPara = std::move(layout);
             m_haveWrittenPara = true;
             m_writtenPlace = place;

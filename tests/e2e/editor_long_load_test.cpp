@@ -64,13 +64,20 @@ void escapeStopsALongLoad(const std::filesystem::path& dir, bool undoAfterCancel
         EXPECT_EQ(textOf(w, "?SHOWDIRTY"), "");
         EXPECT_TRUE(engine->document()->isUndoAvailable());
         EXPECT_TRUE(widgetOf(w, "?RTFTOOLUNDO")->isEnabled());
-        if (undoAfterCancel) {
-            click(w, "?RTFTOOLUNDO");
-            EXPECT_EQ(engine->toPlainText(), "");
-            click(w, "?RTFTOOLREDO");
-            EXPECT_EQ(engine->toPlainText(), "Keep me");
+        if (!undoAfterCancel) {
+            click(w, "?SAVEBUTTON");
+            return;
         }
-        click(w, "?SAVEBUTTON");
+        // A click is taken by the window's loop once this action has returned.
+        click(w, "?RTFTOOLUNDO");
+        user.whenIdle([&](Window& w) {
+            EXPECT_EQ(engineOf(w)->toPlainText(), "");
+            click(w, "?RTFTOOLREDO");
+        });
+        user.whenIdle([&](Window& w) {
+            EXPECT_EQ(engineOf(w)->toPlainText(), "Keep me");
+            click(w, "?SAVEBUTTON");
+        });
     });
     const std::string result = shell::RTFEditor("", "RTF text");
     EXPECT_NE(result.find("Keep me"), std::string::npos);
@@ -84,9 +91,7 @@ TEST_F(EndToEndTest, EscapeStopsALongLoadAndTheDocumentStaysAsItWas) {
     escapeStopsALongLoad(dir.path(), false);
 }
 
-// The first Undo after a stopped load undoes nothing the user can see (the text typed before it
-// stays): a step the load's set-up leaves behind. Not yet found.
-TEST_F(EndToEndTest, DISABLED_UndoAfterAStoppedLoadUndoesTheUsersLastEdit) {
+TEST_F(EndToEndTest, UndoAfterAStoppedLoadUndoesTheUsersLastEdit) {
     escapeStopsALongLoad(dir.path(), true);
 }
 

@@ -104,6 +104,41 @@ TEST_F(TabStopsTest, StopsReadFromADocumentKeepTheirKindButReportTheirPosition) 
     EXPECT_EQ(engineParagraph().rgxTabs[0], 1440 | (3 << kTabAlignmentShift));
 }
 
+// The Tabs dialog clears the list and adds back what its rows hold: a stop added again at its old
+// place is again the kind it was, a moved or new one is a plain left stop, and a second Clear
+// remembers only what it took away.
+TEST_F(TabStopsTest, StopsClearedAndAddedAgainAtTheirPlaceKeepTheirKind) {
+    const std::int32_t decimal = 1440 | (3 << kTabAlignmentShift);
+    const std::int32_t right = 2880 | (2 << kTabAlignmentShift);
+    ParaFormat2 pf;
+    pf.dwMask = PFM_TABSTOPS;
+    pf.cTabCount = 2;
+    pf.rgxTabs[0] = decimal;
+    pf.rgxTabs[1] = right;
+    host.engine()->setParaFormat(pf);
+    ASSERT_TRUE(tabs().Read());
+
+    tabs().Clear();
+    tabs().Add(1440, kTwips); // where the decimal stop was
+    tabs().Add(3000, kTwips); // the right stop, moved
+    tabs().Add(4320, kTwips); // new
+    ASSERT_TRUE(tabs().Apply());
+    ParaFormat2 got = engineParagraph();
+    ASSERT_EQ(got.cTabCount, 3);
+    EXPECT_EQ(got.rgxTabs[0], decimal);
+    EXPECT_EQ(got.rgxTabs[1], 3000);
+    EXPECT_EQ(got.rgxTabs[2], 4320);
+
+    tabs().Clear(); // takes away the decimal, 3000 and 4320 stops: the right stop is forgotten
+    tabs().Add(1440, kTwips);
+    tabs().Add(2880, kTwips);
+    ASSERT_TRUE(tabs().Apply());
+    got = engineParagraph();
+    ASSERT_EQ(got.cTabCount, 2);
+    EXPECT_EQ(got.rgxTabs[0], decimal);
+    EXPECT_EQ(got.rgxTabs[1], 2880) << "no longer remembered as a right stop";
+}
+
 TEST_F(TabStopsTest, WithoutAWindowTheListStillWorksButNeverReachesTheEngine) {
     FakeHost bare(false);
     bare.initFormats();

@@ -206,11 +206,12 @@ TEST(RtfLists, WritesBothForms) {
     EXPECT_NE(out.find("\r\n{\\pntext\\f0 ii.\\tab}one a ii\\par"), std::string::npos) << out;
     EXPECT_NE(
         out.find(
-            R"(\pard{\pntext\f0 b.\tab}{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart2\pnlcltr{\pntxta.}}\ls7\ilvl1\fi-360\li1440)"),
+            R"(\pard{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart2\pnlcltr{\pntxta.}}\ls7\ilvl1\fi-360\li1440{\pntext\f0 b.\tab})"),
         std::string::npos)
         << out;
     EXPECT_NE(
-        out.find(R"({\pntext\f0\u9702 o\tab}{\*\pn\pnlvlblt\pnf0\pnindent0{\pntxtb\u9702 o}}\ls9\ilvl1)"),
+        out.find(
+            R"({\*\pn\pnlvlblt\pnf0\pnindent0{\pntxtb\u9702 o}}\ls9\ilvl1\fi-360\li1440{\pntext\f0\u9702 o\tab})"),
         std::string::npos)
         << out;
     EXPECT_EQ(rtf::writeRtf(nestedDocument()), out); // deterministic

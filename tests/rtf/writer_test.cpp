@@ -314,9 +314,8 @@ TEST(RtfWriter, BulletsAndNumbering) {
          [] {
              return doc({para({run("one")}, bulleted()), para({run("two")}, bulleted()), para({run("end")})});
          },
-         header(kArial + kSymbol, {}, simpleLists({{bulletLevel, 1}})) + R"(\pard{\pntext\f1\'B7\tab})" +
-             bulletPn +
-             R"(\f0\fs20 one\par)"
+         header(kArial + kSymbol, {}, simpleLists({{bulletLevel, 1}})) + R"(\pard)" + bulletPn +
+             R"({\pntext\f1\'B7\tab}\f0\fs20 one\par)"
              "\r\n" +
              R"({\pntext\f1\'B7\tab}two\par)"
              "\r\n"
@@ -329,7 +328,7 @@ TEST(RtfWriter, BulletsAndNumbering) {
          },
          header(kArial, {},
                 simpleLists({{R"(0\levelstartat3{\leveltext\'02\'00.;}{\levelnumbers\'01;}\fi-360\li360)", 1}})) +
-             R"(\pard{\pntext\f0 3.\tab}{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart3\pndec{\pntxta.}}\ls1\ilvl0\fi-360\li360\f0\fs20 a\par)"
+             R"(\pard{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart3\pndec{\pntxta.}}\ls1\ilvl0\fi-360\li360{\pntext\f0 3.\tab}\f0\fs20 a\par)"
              "\r\n"
              R"({\pntext\f0 4.\tab}b\par)"
              "\r\n}\r\n"},
@@ -340,7 +339,7 @@ TEST(RtfWriter, BulletsAndNumbering) {
          },
          header(kArial, {},
                 simpleLists({{R"(4\levelstartat26{\leveltext\'03(\'00);}{\levelnumbers\'02;}\fi-360\li360)", 1}})) +
-             R"(\pard{\pntext\f0(z)\tab}{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart26\pnlcltr{\pntxtb(}{\pntxta)}}\ls1\ilvl0\fi-360\li360\f0\fs20 a\par)"
+             R"(\pard{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart26\pnlcltr{\pntxtb(}{\pntxta)}}\ls1\ilvl0\fi-360\li360{\pntext\f0(z)\tab}\f0\fs20 a\par)"
              "\r\n"
              R"({\pntext\f0(aa)\tab}b\par)"
              "\r\n}\r\n"},
@@ -355,15 +354,15 @@ TEST(RtfWriter, BulletsAndNumbering) {
                 simpleLists({{R"(1\levelstartat4{\leveltext\'02\'00);}{\levelnumbers\'01;}\fi-360\li360)", 1},
                              {R"(1\levelstartat4{\leveltext\'02\'00);}{\levelnumbers\'01;}\fi-360\li360)", 2},
                              {R"(2\levelstartat9{\leveltext\'01\'00;}{\levelnumbers\'01;}\fi-360\li360)", 3}})) +
-             R"(\pard{\pntext\f0 IV)\tab}{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart4\pnucrm{\pntxta)}}\ls1\ilvl0\fi-360\li360\f0\fs20 a\par)"
+             R"(\pard{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart4\pnucrm{\pntxta)}}\ls1\ilvl0\fi-360\li360{\pntext\f0 IV)\tab}\f0\fs20 a\par)"
              "\r\n"
              R"({\pntext\f0 V)\tab}b\par)"
              "\r\n"
              R"(\pard c\par)"
              "\r\n"
-             R"(\pard{\pntext\f0 IV)\tab}{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart4\pnucrm{\pntxta)}}\ls2\ilvl0\fi-360\li360 d\par)"
+             R"(\pard{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart4\pnucrm{\pntxta)}}\ls2\ilvl0\fi-360\li360{\pntext\f0 IV)\tab}d\par)"
              "\r\n"
-             R"(\pard{\pntext\f0 ix\tab}{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart9\pnlcrm}\ls3\ilvl0\fi-360\li360 e\par)"
+             R"(\pard{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart9\pnlcrm}\ls3\ilvl0\fi-360\li360{\pntext\f0 ix\tab}e\par)"
              "\r\n}\r\n"},
         {"the number takes the paragraph's text font",
          [] {
@@ -375,7 +374,7 @@ TEST(RtfWriter, BulletsAndNumbering) {
                 simpleLists({{R"(0\levelstartat1{\leveltext\'02\'00.;}{\levelnumbers\'01;}\fi-360\li360)", 1}})) +
              R"(\pard\f0\fs20 a\par)"
              "\r\n"
-             R"(\pard{\pntext\f1 1.\tab}{\*\pn\pnlvlbody\pnf1\pnindent0\pnstart1\pndec{\pntxta.}}\ls1\ilvl0\fi-360\li360\f1 b\par)"
+             R"(\pard{\*\pn\pnlvlbody\pnf1\pnindent0\pnstart1\pndec{\pntxta.}}\ls1\ilvl0\fi-360\li360{\pntext\f1 1.\tab}\f1 b\par)"
              "\r\n}\r\n"},
         {"a bullet outside the symbol font is written in the text's font",
          [] {
@@ -386,7 +385,7 @@ TEST(RtfWriter, BulletsAndNumbering) {
          },
          header(kArial, {},
                 simpleLists({{R"(23\levelstartat1{\leveltext\'01\u9679?;}{\levelnumbers;}\fi-360\li360)", 1}})) +
-             R"(\pard{\pntext\f0\u9679?\tab}{\*\pn\pnlvlblt\pnf0\pnindent200{\pntxtb\u9679?}}\ls1\ilvl0\fi-360\li360\f0\fs20 a\par)"
+             R"(\pard{\*\pn\pnlvlblt\pnf0\pnindent200{\pntxtb\u9679?}}\ls1\ilvl0\fi-360\li360{\pntext\f0\u9679?\tab}\f0\fs20 a\par)"
              "\r\n}\r\n"},
     });
 }
