@@ -1,5 +1,7 @@
 #include "richedit/dropped_files.h"
 
+#include "richedit/object_handler.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -23,10 +25,7 @@ rtf::Picture pictureOf(const QByteArray& bytes, const QByteArray& format, const 
         picture.kind = format == "png" ? rtf::PictureKind::Png : rtf::PictureKind::Jpeg;
         picture.bytes.assign(bytes.begin(), bytes.end());
     } else {
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
+        const QByteArray png = encodePng(image);
         picture.kind = rtf::PictureKind::Png;
         picture.bytes.assign(png.begin(), png.end());
     }

@@ -4,8 +4,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
-#include <QImageReader>
 #include <QIcon>
+#include <QImageReader>
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QTextDocument>
@@ -63,6 +63,14 @@ QTextCharFormat makeObjectFormat(const QTextCharFormat& base, EmbeddedObjectPtr 
 EmbeddedObjectPtr embeddedObjectOf(const QTextFormat& format) {
     if (format.objectType() != kEmbeddedObjectType || !format.hasProperty(CharObject)) return nullptr;
     return format.property(CharObject).value<EmbeddedObjectPtr>();
+}
+
+QByteArray encodePng(const QImage& image) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
 }
 
 QImage decodePicture(const rtf::Picture& picture) {

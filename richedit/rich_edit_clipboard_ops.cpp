@@ -75,10 +75,7 @@ QImage imageFrom(const QMimeData* mime) {
 
 // A picture object for a pasted bitmap, sized at the screen's 96 dpi.
 rtf::EmbeddedObject pictureObject(const QImage& image) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    const QByteArray png = encodePng(image);
     rtf::EmbeddedObject object;
     object.isPicture = true;
     object.picture.kind = rtf::PictureKind::Png;
@@ -136,11 +133,7 @@ QByteArray pngOf(const rtf::Picture& picture) {
                           qsizetype(picture.bytes.size()));
     const QImage image = decodePicture(picture);
     if (image.isNull()) return {};
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
+    return encodePng(image);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "richtext/object_content.h"
 
+#include "richedit/object_handler.h"
 #include "richedit/richedit_constants.h"
 
 #include <QApplication>
@@ -26,14 +27,6 @@ constexpr int kMaxPreviewTwips = 6 * 1440;
 constexpr qint64 kMaxPreviewPixels = 40LL * 1000 * 1000;
 constexpr int kIconSide = 32;
 constexpr int kIconPictureWidth = 112;
-
-QByteArray pngOf(const QImage& image) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
 
 void setPicture(rtf::EmbeddedObject& object, rtf::PictureKind kind, const QByteArray& bytes, QSize size) {
     rtf::Picture& p = object.picture;
@@ -104,7 +97,7 @@ rtf::EmbeddedObject newObject(const std::string& mimeType) {
     if (mimeType == "image/png") {
         QImage blank(320, 240, QImage::Format_RGB32);
         blank.fill(Qt::white);
-        const QByteArray png = pngOf(blank);
+        const QByteArray png = richedit::encodePng(blank);
         object.data.assign(png.begin(), png.end());
     }
     setContentPicture(object);
@@ -169,7 +162,7 @@ rtf::EmbeddedObject objectFromFile(const std::string& path, std::string& error) 
 
 void showAsIcon(rtf::EmbeddedObject& object, const std::string& label) {
     const QImage image = iconImage(object.objectClass, label);
-    setPicture(object, rtf::PictureKind::Png, pngOf(image), image.size());
+    setPicture(object, rtf::PictureKind::Png, richedit::encodePng(image), image.size());
     object.aspect = rtf::kAspectIcon;
 }
 
@@ -192,13 +185,13 @@ void setContentPicture(rtf::EmbeddedObject& object) {
             // Other formats travel in RTF as PNG: readers know that one.
             const QImage image = reader.read();
             if (!image.isNull()) {
-                setPicture(object, rtf::PictureKind::Png, pngOf(image), image.size());
+                setPicture(object, rtf::PictureKind::Png, richedit::encodePng(image), image.size());
                 return;
             }
         }
     }
     const QImage image = iconImage(object.objectClass, typeDescription(object.objectClass));
-    setPicture(object, rtf::PictureKind::Png, pngOf(image), image.size());
+    setPicture(object, rtf::PictureKind::Png, richedit::encodePng(image), image.size());
 }
 
 std::string typeDescription(const std::string& mimeType) {
