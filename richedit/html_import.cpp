@@ -65,11 +65,90 @@ constexpr std::array<Entity, 16> kEntities = {{{"amp", U'&'},
                                                {"ldquo", 0x201C},
                                                {"rdquo", 0x201D}}};
 
+struct NamedColor {
+    std::string_view name;
+    rtf::ColorRef color;
+};
+// The basic colour keywords of HTML.
+constexpr std::array<NamedColor, 16> kNamedColors = {{{"black", rtf::makeColor(0, 0, 0)},
+                                                      {"silver", rtf::makeColor(192, 192, 192)},
+                                                      {"gray", rtf::makeColor(128, 128, 128)},
+                                                      {"white", rtf::makeColor(255, 255, 255)},
+                                                      {"maroon", rtf::makeColor(128, 0, 0)},
+                                                      {"red", rtf::makeColor(255, 0, 0)},
+                                                      {"purple", rtf::makeColor(128, 0, 128)},
+                                                      {"fuchsia", rtf::makeColor(255, 0, 255)},
+                                                      {"green", rtf::makeColor(0, 128, 0)},
+                                                      {"lime", rtf::makeColor(0, 255, 0)},
+                                                      {"olive", rtf::makeColor(128, 128, 0)},
+                                                      {"yellow", rtf::makeColor(255, 255, 0)},
+                                                      {"navy", rtf::makeColor(0, 0, 128)},
+                                                      {"blue", rtf::makeColor(0, 0, 255)},
+                                                      {"teal", rtf::makeColor(0, 128, 128)},
+                                                      {"aqua", rtf::makeColor(0, 255, 255)}}};
+
+int hexDigit(char c) {
+    c = base::lowerAscii(c);
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// "#rgb", "#rrggbb", "rgb(r, g, b)" or a basic colour name (no blanks, lower case); false for
+// anything else, which leaves the colour as it was.
+bool parseColor(const std::string& value, rtf::ColorRef& color) {
+    if (value.size() == 4 || value.size() == 7) {
+        if (value[0] != '#') return false;
+        const bool shortForm = value.size() == 4;
+        int parts[3];
+        for (int k = 0; k < 3; ++k) {
+            const int hi = hexDigit(value[std::size_t(shortForm ? 1 + k : 1 + 2 * k)]);
+            const int lo = hexDigit(value[std::size_t(shortForm ? 1 + k : 2 + 2 * k)]);
+            if (hi < 0 || lo < 0) return false;
+            parts[k] = hi * 16 + lo;
+        }
+        color = rtf::makeColor(parts[0], parts[1], parts[2]);
+        return true;
+    }
+    if (value.starts_with("rgb(") && value.ends_with(")")) {
+        int parts[3] = {0, 0, 0};
+        int k = 0;
+        for (std::size_t i = 4; i + 1 < value.size() && k < 3; ++i) {
+            const char c = value[i];
+            if (c == ',') {
+                ++k;
+            } else if (c >= '0' && c <= '9') {
+                parts[k] = std::min(255, parts[k] * 10 + (c - '0'));
+            } else {
+                return false;
+            }
+        }
+        if (k != 2) return false;
+        color = rtf::makeColor(parts[0], parts[1], parts[2]);
+        return true;
+    }
+    for (const NamedColor& named : kNamedColors)
+        if (value == named.name) {
+            color = named.color;
+            return true;
+        }
+    return false;
+}
+
+// What text starts from: the face and size of the place it goes to, with none of its effects, so
+// that the HTML's own bold, italics and colours show as they were copied.
+rtf::CharFormat plainOf(const rtf::CharFormat& place) {
+    rtf::CharFormat plain;
+    plain.face = place.face;
+    plain.pitchAndFamily = place.pitchAndFamily;
+    plain.charset = place.charset;
+    plain.sizeTwips = place.sizeTwips;
+    return plain;
+}
+
 class HtmlReader {
 public:
     HtmlReader(std::string_view html, const rtf::CharFormat& charFormat, const rtf::ParaFormat& paraFormat)
         : m_html(html), m_paraFormat(paraFormat) {
-        m_formats.push_back({std::string(), charFormat});
+        m_formats.push_back({std::string(), plainOf(charFormat)});
         m_model.paragraphs.front().format = paraFormat;
     }
 
@@ -139,7 +218,7 @@ private:
         if (closing)
             endElement(name);
         else
-            startElement(name, selfClosing, attributeValue(attributes, "style"));
+            startElement(name, selfClosing, attributes);
         return i;
     }
 
@@ -157,7 +236,7 @@ private:
         return m_html.size();
     }
 
-    void startElement(const std::string& name, bool selfClosing, std::string_view style) {
+    void startElement(const std::string& name, bool selfClosing, std::string_view attributes) {
         if (name == "br") {
             breakParagraph(true);
             return;
@@ -177,7 +256,8 @@ private:
         }
         if (selfClosing || oneOf(name, kVoidElements) || m_formats.size() > kMaxOpenFormats) return;
         rtf::CharFormat format = m_formats.back().format;
-        const bool formats = formatFor(name, format) | applyStyle(style, format);
+        bool formats = formatFor(name, format) | applyStyle(attributeValue(attributes, "style"), format);
+        if (name == "font") formats |= applyColor(std::string(attributeValue(attributes, "color")), format);
         // Inline elements are held open even when they add nothing, so that their end tags close
         // what they opened; blocks often go unclosed and are held only when they format.
         if (!formats && oneOf(name, kBlockElements)) return;
@@ -243,6 +323,13 @@ private:
                 format.underline = value.find("underline") != std::string::npos ? rtf::Underline::Single
                                                                                 : rtf::Underline::None;
                 format.strikeout = value.find("line-through") != std::string::npos;
+            } else if (property == "color") {
+                if (!applyColor(value, format)) continue;
+            } else if (property == "background-color" || property == "background") {
+                rtf::ColorRef back = 0;
+                if (!parseColor(value, back)) continue;
+                format.autoBackColor = false;
+                format.backColor = back;
             } else if (property == "vertical-align") {
                 format.vertical = value == "super" ? rtf::VerticalPosition::Superscript
                                   : value == "sub" ? rtf::VerticalPosition::Subscript
@@ -267,6 +354,17 @@ private:
                 return;
             }
         }
+    }
+
+    static bool applyColor(const std::string& value, rtf::CharFormat& format) {
+        std::string lower;
+        for (char c : value)
+            if (!isSpace(c)) lower += base::lowerAscii(c);
+        rtf::ColorRef color = 0;
+        if (!parseColor(lower, color)) return false;
+        format.autoTextColor = false;
+        format.textColor = color;
+        return true;
     }
 
     // The formatting an element adds; false for an element that adds none.

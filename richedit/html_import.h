@@ -11,7 +11,8 @@
 
 namespace richedit {
 
-// `html` is UTF-8; text takes `charFormat` with the HTML's own formatting on top, paragraphs take
+// `html` is UTF-8; text takes the face and size of `charFormat` with the HTML's own formatting on
+// top (none of the effects of the place it goes to), paragraphs take
 // `paraFormat`. Malformed HTML reads as far as it makes sense; time and memory go with its size.
 rtf::Document htmlModel(std::string_view html, const rtf::CharFormat& charFormat,
                         const rtf::ParaFormat& paraFormat);

@@ -324,3 +324,42 @@ TEST(HtmlModel, InlineStylesFormatAsElementsDo) {
     EXPECT_FALSE(runWith(model, "para")->format.bold());
     EXPECT_TRUE(runWith(model, "bare")->format.bold());
 }
+
+// What an office program or a browser copies: colours as attributes and styles, and text that is
+// plain where the HTML says nothing, whatever the place it is pasted at has (bold here); the
+// place's face and size stay.
+TEST(HtmlModel, ColoursShowAndTextStartsPlainInTheFaceOfThePlace) {
+    rtf::CharFormat place;
+    place.weight = 700;
+    place.italic = true;
+    place.face = "Courier New";
+    place.sizeTwips = 400;
+    const rtf::Document model = htmlModel(
+        "plain <font color=\"#ff0000\">red</font> <span style=\"color: rgb(0, 0, 255)\">blue</span> "
+        "<span style='color:#0f0'>lime</span> <span style=\"color:GREEN\">green</span> "
+        "<span style=\"background-color:yellow\">marked</span> <font color=\"nonsense\">auto</font>",
+        place, rtf::ParaFormat());
+    const rtf::Run* plain = runWith(model, "plain");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(plain->format.bold());
+    EXPECT_FALSE(plain->format.italic);
+    EXPECT_EQ(plain->format.face, "Courier New");
+    EXPECT_EQ(plain->format.sizeTwips, 400);
+    EXPECT_TRUE(plain->format.autoTextColor);
+    struct Case {
+        const char* text;
+        rtf::ColorRef color;
+    } cases[] = {{"red", rtf::makeColor(255, 0, 0)},
+                 {"blue", rtf::makeColor(0, 0, 255)},
+                 {"lime", rtf::makeColor(0, 255, 0)},
+                 {"green", rtf::makeColor(0, 128, 0)}};
+    for (const Case& c : cases) {
+        const rtf::Run* run = runWith(model, c.text);
+        ASSERT_NE(run, nullptr) << c.text;
+        EXPECT_FALSE(run->format.autoTextColor) << c.text;
+        EXPECT_EQ(run->format.textColor, c.color) << c.text;
+    }
+    EXPECT_FALSE(runWith(model, "marked")->format.autoBackColor);
+    EXPECT_EQ(runWith(model, "marked")->format.backColor, rtf::makeColor(255, 255, 0));
+    EXPECT_TRUE(runWith(model, "auto")->format.autoTextColor);
+}
