@@ -3,6 +3,7 @@
 // a framed box with the type's icon and class name when there is no picture Qt can decode).
 #pragma once
 
+#include "richedit/picture_bytes.h"
 #include "richedit/rtf/rtf_document.h"
 
 #include <QImage>
@@ -40,8 +41,6 @@ QSizeF objectSizePixels(const rtf::EmbeddedObject& object, QSize natural = QSize
 QSizeF objectSizePixels(const rtf::EmbeddedObject& object, const QImage& decoded);
 // The object's picture decoded (PNG, JPEG or anything Qt can read), or a null image.
 QImage decodePicture(const rtf::Picture& picture);
-// The image as PNG bytes, the form pictures made here are kept and offered in.
-QByteArray encodePng(const QImage& image);
 // The picture's size in pixels as its data states it, read without decoding the picture; an empty
 // size when Qt cannot read it.
 QSize pictureDataSize(const rtf::Picture& picture);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "richedit/engine_loader.h"
+#include "richedit/picture_bytes.h"
 #include "richedit/rich_edit_clipboard.h"
 #include "richedit/richedit_constants.h"
 #include "richedit/rtf/rtf_document.h"

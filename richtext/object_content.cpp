@@ -1,6 +1,6 @@
 #include "richtext/object_content.h"
 
-#include "richedit/object_handler.h"
+#include "richedit/picture_bytes.h"
 #include "richedit/richedit_constants.h"
 
 #include <QApplication>
