@@ -380,8 +380,12 @@ int RtfEditorClass::Query(int code) {
         return ConfirmPlainText();
     case richtext::QueryCode::FileChangedOnDisk:
         return confirmOverwriteChanged();
+    case richtext::QueryCode::OpenDropped:
+        // The same question as Open asks, with the same answers.
+        return settleBeforeReplace() ? 1 : 0;
     case richtext::QueryCode::Loaded:
         m_changedSinceSaved = false;
+        ShowFileName();
         // The toolbar would go on showing the previous document's format until the caret moved.
         showFormatAtCaret();
         return 1;

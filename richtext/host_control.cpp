@@ -208,6 +208,8 @@ void RichTextControl::CloseEmbeddedObjects() {
 
 void RichTextControl::openDropped(const std::string& fileName) {
     if (!HasWindow()) return;
+    // The owner decides, as for its own Open: the text may hold changes the user has not kept.
+    if (QuerySink(QueryCode::OpenDropped) == 0) return;
     LoadFile(fileName.c_str());
     Activate();
 }

@@ -16,6 +16,7 @@
 #include <fstream>
 
 using namespace e2e;
+namespace Button = platform::Button;
 using platform::ScriptedUser;
 using platform::Window;
 
@@ -113,8 +114,12 @@ TEST_F(EndToEndTest, ADocumentDroppedWithCtrlOpensAndWithoutGoesInAsAnObject) {
         // Without Ctrl the file is an object in the text: one character more.
         EXPECT_EQ(engine->toPlainText(), QString("typed") + QChar(0xFFFC));
         EXPECT_EQ(hostOf(w)->GetControl()->richEditOle()->getObjectCount(), 1);
-        // With Ctrl it replaces the document through the control's Open: the editor's text lives
-        // in its variable, which the modified text is saved to first without a question.
+        // With Ctrl it replaces the document as Open does, after the same question: Cancel keeps
+        // the text, No lets the file replace it.
+        user.answerMessage(Button::Cancel);
+        drop(engine, Qt::ControlModifier);
+        EXPECT_EQ(engine->toPlainText(), QString("typed") + QChar(0xFFFC));
+        user.answerMessage(Button::No);
         drop(engine, Qt::ControlModifier);
         EXPECT_EQ(engine->toPlainText(), "Dropped document");
         click(w, "?SAVEBUTTON");
@@ -122,4 +127,7 @@ TEST_F(EndToEndTest, ADocumentDroppedWithCtrlOpensAndWithoutGoesInAsAnObject) {
     std::string result = shell::RTFEditor("", "RTF text", shell::kRtfBufferSize);
     EXPECT_NE(result.find("Dropped document"), std::string::npos);
     EXPECT_TRUE(user.failures().empty()) << user.failures().front();
+    ASSERT_EQ(user.requests().size(), 2u);
+    for (const ScriptedUser::Request& asked : user.requests())
+        EXPECT_EQ(asked.text, "Text is changed. Do you want to save it?");
 }
