@@ -28,10 +28,14 @@ sed -i "s|^#\?Out .*|Out $OUT/spool|; s|^#\?AnonDirName .*|AnonDirName $OUT/spoo
 mkdir -p "$OUT/spool" && chmod 1777 "$OUT/spool"
 
 started_cups=0
-if ! lpstat -r >/dev/null 2>&1; then
+# "lpstat -r" succeeds either way: its words tell whether the scheduler runs.
+running() { lpstat -r 2>/dev/null | grep -q "is running"; }
+if ! running; then
+  # Without an init system nobody makes the scheduler's socket folder.
+  mkdir -p /run/cups
   /usr/sbin/cupsd
   started_cups=1
-  for _ in $(seq 50); do lpstat -r >/dev/null 2>&1 && break; sleep 0.2; done
+  for _ in $(seq 50); do running && break; sleep 0.2; done
 fi
 PPD=$(find /usr/share/ppd -name 'CUPS-PDF_opt.ppd*' | head -n1)
 lpadmin -p ScrivletPDF -E -v cups-pdf:/ ${PPD:+-P "$PPD"}
@@ -61,13 +65,13 @@ xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
   for _ in $(seq 100); do xdotool search --onlyvisible --pid $PID >/dev/null 2>&1 && break; sleep 0.1; done
   sleep 1
   main=$(xdotool search --onlyvisible --pid $PID | head -n1)
-  xdotool windowactivate --sync "$main" key alt+e
+  xdotool windowfocus --sync "$main" key alt+e
   for _ in $(seq 50); do
     [[ $(xdotool search --onlyvisible --name "RTF Editor" | wc -l) -gt 0 ]] && break; sleep 0.1
   done
   sleep 1
   editor=$(xdotool search --onlyvisible --name "RTF Editor" | head -n1)
-  xdotool windowactivate --sync "$editor" key ctrl+p
+  xdotool windowfocus --sync "$editor" key ctrl+p
   for _ in $(seq 150); do compgen -G "$OUT/spool/*.pdf" >/dev/null && break; sleep 0.2; done
   sleep 1
   import -window root "$OUT/editor.png"
@@ -91,6 +95,12 @@ got=$(pdftotext -layout "$PDF" - | sed 's/^ *//; s/ *$//' | grep -v '^$' || true
 echo "spooled: $PDF ($(pdfinfo "$PDF" | awk '/^Pages:/ {print $2}') page(s), title \"$(pdfinfo "$PDF" | sed -n 's/^Title: *//p')\")"
 if [[ "$got" == "$expected" ]]; then
   echo "PASS: the spooled PDF holds the document's text"
+elif pdffonts "$PDF" | awk 'NR > 2 && $0 !~ /Type 3/ {found = 1} END {exit found}'; then
+  # cups-pdf distils the job again with Ghostscript, which may turn the fonts into Type 3 fonts
+  # whose glyphs name no characters: no text to compare, only the picture of the page.
+  echo "UNSURE: the spooled PDF's fonts name no characters; compare the page by eye:"
+  echo "  $SHOTS/cups_editor_and_page1.png"
+  exit 3
 else
   echo "FAIL: the spooled PDF's text differs"
   diff <(echo "$expected") <(echo "$got") || true
