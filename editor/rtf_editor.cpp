@@ -380,9 +380,13 @@ int RtfEditorClass::Query(int code) {
         return ConfirmPlainText();
     case richtext::QueryCode::FileChangedOnDisk:
         return confirmOverwriteChanged();
-    case richtext::QueryCode::OpenDropped:
-        // The same question as Open asks, with the same answers.
-        return settleBeforeReplace() ? 1 : 0;
+    case richtext::QueryCode::OpenDropped: {
+        // Opened as Open opens a file: the same question, progress and Escape, status line.
+        const std::string name = RTF ? RTF->DroppedFileName() : std::string();
+        if (name.empty()) return 0;
+        OpenDocument(name.c_str());
+        return 2;
+    }
     case richtext::QueryCode::Loaded:
         m_changedSinceSaved = false;
         ShowFileName();

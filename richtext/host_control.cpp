@@ -208,8 +208,12 @@ void RichTextControl::CloseEmbeddedObjects() {
 
 void RichTextControl::openDropped(const std::string& fileName) {
     if (!HasWindow()) return;
-    // The owner decides, as for its own Open: the text may hold changes the user has not kept.
-    if (QuerySink(QueryCode::OpenDropped) == 0) return;
+    // The owner opens it as it opens any document, with its questions, or leaves it to the
+    // control (1) or refuses it (0).
+    m_droppedFile = fileName;
+    const int answer = QuerySink(QueryCode::OpenDropped);
+    m_droppedFile.clear();
+    if (answer != 1) return;
     LoadFile(fileName.c_str());
     Activate();
 }

@@ -164,6 +164,7 @@ private:
     void setUpEmbeddedObjects();
     // A document file dropped with Ctrl held opens as Open opens one.
     void openDropped(const std::string& fileName);
+    std::string DroppedFileName() const override { return m_droppedFile; }
     void rebind(const platform::BoundVariable& variable);
     IRichTextEdit& edit() { return *m_edit; }
     ICharFormat* charFormat(bool isDefault) const;
@@ -173,6 +174,7 @@ private:
     IRichTextSink* m_sink = nullptr;
     std::unique_ptr<IRichTextDocument> m_document;
     RichTextOleCallback* m_oleCallback = nullptr; // one reference held
+    std::string m_droppedFile;                    // while the owner is asked to open it
     richedit::IRichEditOle* m_richEditOle = nullptr;
     platform::BoundVariable m_documentBinding; // the variable the document was made for
     bool m_fileMode = false;

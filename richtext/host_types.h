@@ -99,7 +99,7 @@ inline constexpr int FileLosesFocus = 3;    // zero: save the modified file now
 inline constexpr int BeforeUndo = 4;        // nonzero: let the undo happen
 inline constexpr int Loaded = 5;            // a document has just been loaded
 inline constexpr int FileChangedOnDisk = 6; // nonzero: overwrite a file another program changed
-inline constexpr int OpenDropped = 7;       // nonzero: a file dropped to be opened may replace the text
+inline constexpr int OpenDropped = 7; // 1: load DroppedFileName() here; 0: refused; 2: opened by the sink
 } // namespace QueryCode
 
 // Find and Replace flags.

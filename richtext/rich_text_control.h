@@ -47,6 +47,8 @@ public:
     // Documents: new, load, save, and whether the text lives in a file or the bound variable.
     virtual void NewDocument() = 0;
     virtual int LoadFile(const char* name) = 0;
+    // The file dropped to be opened while the owner is asked (sink query OpenDropped), else "".
+    virtual std::string DroppedFileName() const { return {}; }
     virtual int SaveFile(const char* name, std::uint32_t format) = 0;
     virtual platform::Window* GetOwner() = 0;
     virtual void SetFileMode(bool fileMode) = 0;

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -122,6 +123,10 @@ TEST_F(EndToEndTest, ADocumentDroppedWithCtrlOpensAndWithoutGoesInAsAnObject) {
         user.answerMessage(Button::No);
         drop(engine, Qt::ControlModifier);
         EXPECT_EQ(engine->toPlainText(), "Dropped document");
+        // Opened by the editor's own Open: its status line names the file.
+        auto* fileName = qobject_cast<QLabel*>(widgetOf(w, "?SHOWFILENAME"));
+        ASSERT_NE(fileName, nullptr);
+        EXPECT_EQ(fileName->text(), "dropped.rtf");
         click(w, "?SAVEBUTTON");
     });
     std::string result = shell::RTFEditor("", "RTF text", shell::kRtfBufferSize);
