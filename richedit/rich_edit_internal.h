@@ -80,6 +80,8 @@ public:
     void highlightCandidates() {
         if (m_highlighter) m_highlighter->highlightCandidates();
     }
+    // The highlighter is going with its document: nothing to wake.
+    void forget() { m_highlighter = nullptr; }
 
 private:
     UrlHighlighter* m_highlighter;

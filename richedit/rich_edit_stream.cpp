@@ -93,6 +93,7 @@ int RichEditWindow::loadApart(std::uint32_t format, EditStream& stream) {
     const bool truncated = richedit::streamIntoDocument(cursor, DocumentSink::Mode::Load, format,
                                                         m_defaultFormat, plainParaFormat(), options, stream);
     if (stream.error == kStreamCancelled) {
+        quiet.forget();
         delete fresh; // the highlighter with it
         return textLength();
     }
