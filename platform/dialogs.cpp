@@ -1,5 +1,6 @@
 #include "platform/dialogs.h"
 
+#include "platform/focus_return.h"
 #include "platform/printer.h"
 #include "platform/scripted_user.h"
 
@@ -157,6 +158,7 @@ int message(std::string_view text, std::string_view caption, int icon, int butto
     box.setDefaultButton(chosenDefault != QMessageBox::NoButton ? chosenDefault : first);
     for (const auto& [bit, qt] : kButtons)
         if (bit == onEscape) box.setEscapeAnswer(box.button(qt));
+    const FocusReturn focusBack;
     int result = box.exec();
     for (const auto& [bit, qt] : kButtons)
         if (result == qt) return bit;
@@ -180,6 +182,7 @@ bool fileDialog(std::string_view title, std::string& fileName, std::string_view 
     else if (!filters.isEmpty())
         selected = filters.first();
     QString start = QString::fromStdString(fileName);
+    const FocusReturn focusBack;
     QString chosen =
         (flags & FileFlag::Save)
             ? QFileDialog::getSaveFileName(activeParent(), qtext(title), start, filters.join(";;"), &selected)
@@ -196,6 +199,7 @@ bool printerDialog(std::string_view title) {
     if (auto answer = scripted(request, "printer dialog")) return answer->ok;
     QPrintDialog dialog(&currentPrinter(), activeParent());
     dialog.setWindowTitle(qtext(title));
+    const FocusReturn focusBack;
     return dialog.exec() == QDialog::Accepted;
 }
 

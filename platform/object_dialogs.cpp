@@ -2,6 +2,7 @@
 
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
+#include "platform/focus_return.h"
 #include "platform/scripted_user.h"
 
 #include <QAbstractButton>
@@ -176,6 +177,7 @@ bool insertObjectDialog(const std::vector<NewObjectType>& types, InsertObjectCho
         choice = dialog.choice();
         return true;
     }
+    const FocusReturn focusBack;
     for (;;) {
         if (dialog.exec() != QDialog::Accepted) return false;
         if (dialog.valid()) break;
@@ -297,6 +299,7 @@ PasteSpecialResult pasteSpecialDialog(const std::string& sourceType, const std::
         }
         return PasteSpecialOk;
     }
+    const FocusReturn focusBack;
     for (;;) {
         if (dialog.exec() != QDialog::Accepted) return PasteSpecialCancel;
         choice = dialog.choice();
